@@ -29,7 +29,13 @@ function(rebound_add_qttest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Under Wine a Qt Test suite's console output does not reach ctest: its
+    # log goes to a file beside it, which the Windows check shows on failure.
+    add_test(NAME ${name} COMMAND ${name} -o ${name}.log,txt)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_CONFIG_HOME=${REBOUND_TEST_CONFIG_HOME}"
     LABELS "${ARG_LABELS}")

@@ -429,6 +429,48 @@ TEST_F(WindowsFiles, NobodyElseCanOpenTheStagingFileAndLeftoversOfKilledSavesGo)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
 }
+
+// An output is compared with the inputs by the file's identity (volume and
+// file index), so another spelling of the same name, a name in other case
+// (Windows names ignore case), the short 8.3 name and a second hard link are
+// all the input. Another file and a new name are not.
+TEST_F(WindowsFiles, AnOutputThatIsAnInputUnderAnyNameIsRefused) {
+    const fs::path input = dir_ / fs::path(u8"工程.prj");
+    write(input, "project");
+    const fs::path hard = dir_ / "hard.pdf";
+    ASSERT_TRUE(CreateHardLinkW(hard.c_str(), input.c_str(), nullptr)) << GetLastError();
+    write(dir_ / "other.pdf", "other");
+    write(dir_ / "Upper.pdf", "upper");
+    std::wstring short_name(MAX_PATH, L'\0');
+    const DWORD short_size =
+        GetShortPathNameW(input.c_str(), short_name.data(), static_cast<DWORD>(short_name.size()));
+    short_name.resize(short_size);
+
+    const struct {
+        fs::path output;
+        bool refused;
+    } cases[] = {
+        {input, true},
+        {dir_ / "." / fs::path(u8"工程.prj"), true},
+        {dir_ / "sub" / ".." / fs::path(u8"工程.prj"), true},
+        {hard, true},
+        {dir_ / "HARD.PDF", true},
+        {short_size > 0 ? fs::path(short_name) : input, true},
+        {dir_ / "other.pdf", false},
+        {dir_ / "new.pdf", false},
+    };
+    fs::create_directory(dir_ / "sub");
+    const fs::path inputs[] = {dir_ / "upper.pdf", input};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(path_text(c.output));
+        const Result<void> checked = refuse_output_over_inputs(c.output, inputs);
+        EXPECT_EQ(!checked, c.refused);
+    }
+    // The input named in other case is the same file too.
+    const fs::path upper_inputs[] = {dir_ / "upper.pdf"};
+    EXPECT_FALSE(refuse_output_over_inputs(dir_ / "Upper.pdf", upper_inputs));
+    EXPECT_EQ(read(input), "project");
+}
 #endif
 
 }  // namespace

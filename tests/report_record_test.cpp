@@ -267,20 +267,21 @@ TEST_F(RecordSheet, TypedReadingsAreStarredAndBlankStrengthsPrintNoFigure) {
     EXPECT_EQ(value(data.records[0], "pumped_rule"), QString::fromUtf8("按修正值"));
     EXPECT_EQ(value(data.records[0], "arithmetic_rule"), QString::fromUtf8("按仪器计算"));
 
+    // Without a typed reading there is no note.
+    const ReboundFile plain = test::record_project();
+    EXPECT_EQ(value(fetch(plain).records[0], "typed_note"), QString());
+
     // On paper: the starred number opens its row and the note follows the table.
-    const std::vector<QStringList> lines = pdf_lines(write_pdf(project));
+    const QString pdf = write_pdf(project);
+    REBOUND_SKIP_PDF_READBACK_ON_WINDOWS(pdf);
     bool starred = false;
     bool noted = false;
-    for (const QStringList& line : lines) {
+    for (const QStringList& line : pdf_lines(pdf)) {
         starred = starred || (!line.isEmpty() && line[0] == "2*");
         noted = noted || line.join(' ').contains(QString::fromUtf8("注：带 *"));
     }
     EXPECT_TRUE(starred);
     EXPECT_TRUE(noted);
-
-    // Without a typed reading there is no note.
-    const ReboundFile plain = test::record_project();
-    EXPECT_EQ(value(fetch(plain).records[0], "typed_note"), QString());
 }
 
 TEST_F(RecordSheet, TemplateDeclaresExactlyTheFeedsFields) {

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
+#include <system_error>
 
 #include <QProcess>
 
@@ -338,7 +340,15 @@ void DocumentWindowTest::saveAsOntoAnExistingName() {
     const QString curve = folder->file(QStringLiteral("curve/normal.cur"));
     const std::string curveBytes = read_file(platform::to_path(curve));
     const QString alias = folder->file(QStringLiteral("alias.prj"));
+#ifdef _WIN32
+    // QFile::link makes a shortcut file on Windows, which is a file of its
+    // own; a second hard link is the same file under another name.
+    std::error_code linked;
+    std::filesystem::create_hard_link(platform::to_path(curve), platform::to_path(alias), linked);
+    QVERIFY2(!linked, linked.message().c_str());
+#else
     QVERIFY(QFile::link(curve, alias));
+#endif
     // The failed save offers another name; declined, nothing more happens.
     prompts->saveAnswers = {alias};
     prompts->questionAnswers = {QMessageBox::No};

@@ -152,6 +152,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUIL
 # output going nowhere; it is ended after the tests (or when the check stops).
 stop_wine() { "$runner" --wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
+stop_wine  # a server left by a check that was broken off would refuse to start again
 "$runner" --wineserver -p </dev/null >/dev/null 2>&1
 "$runner" cmd /c exit </dev/null >/dev/null 2>&1
 
@@ -163,9 +164,37 @@ cmake --build "$build" -j 2
 # platform (the command-line tool's reports, the window). A test still
 # running after a minute is named as hung; none needs more under Wine. A
 # test that fails or hangs is never run again.
+# The desktop: Wine's explorer.exe draws it and is started by the first
+# program that needs it, inheriting that program's standard output and error,
+# and stays while any program uses the desktop. Started by a test, it held
+# that test's output open while the tests after it ran, and the test looked
+# hung although it had passed (a test creating no window at all, even). So a
+# program of Wine's own, with its output going nowhere, opens the desktop
+# before the tests and keeps it until the tests end. The Qt Test suites write
+# their log to a file beside them (their console output does not reach ctest
+# under Wine); the log of a suite that fails is shown.
 step "Running the tests under Wine"
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+run_tests() {
+  "$runner" notepad </dev/null >/dev/null 2>&1 &
+  local waited=0
+  until pgrep -f 'explorer\.exe' >/dev/null; do
+    [ $waited -lt 60 ] || { echo "Wine's desktop did not start" >&2; return 1; }
+    sleep 1
+    waited=$((waited + 1))
+  done
   ctest --test-dir "$build" --output-on-failure -j 2 --timeout 60
+}
+tests_passed=1
+rm -f "$build/Testing/Temporary/LastTestsFailed.log"
+runner=$runner build=$build xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+  bash -c "$(declare -f run_tests); run_tests" || tests_passed=0
+if [ $tests_passed = 0 ]; then
+  for suite in $(sed -n 's/^[0-9]*:\(ui_[a-z_]*_test\)$/\1/p' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null); do
+    echo "--- $suite (its log)"
+    grep -av '^PASS\|fromWinHICON' "$build/tests/$suite.log" || true
+  done
+  fail "tests failed under Wine"
+fi
 stop_wine
 "$runner" --wineserver -w
 trap - EXIT

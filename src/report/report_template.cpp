@@ -1,8 +1,9 @@
 #include "report/report_template.h"
 
+#include "platform/input_file.h"
 #include "platform/qt_bridge.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -594,12 +595,16 @@ Result<ReportTemplate> read_template(QIODevice& in, const std::filesystem::path&
 }
 
 Result<ReportTemplate> read_template_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FileError{FileError::Kind::CannotOpen, platform::to_path(path), std::nullopt, {},
-                         QStringLiteral("cannot be opened: %1").arg(file.errorString()).toStdString()};
-    }
-    return read_template(file, platform::to_path(path));
+    // Through the platform's reader, so that a file that cannot be opened
+    // fails with the same coded reasons as every other file (worded in the
+    // window's language, not the system's).
+    const std::filesystem::path file = platform::to_path(path);
+    Result<std::string> bytes = platform::read_small_file(file, "a report template", kMaxTemplateFileBytes);
+    if (!bytes) return bytes.error();
+    QByteArray data = QByteArray::fromStdString(*bytes);
+    QBuffer in(&data);
+    in.open(QIODevice::ReadOnly);
+    return read_template(in, file);
 }
 
 }  // namespace rebound::report

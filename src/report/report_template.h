@@ -23,6 +23,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <cstddef>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -241,6 +242,9 @@ inline constexpr const char* kPageCountName = "PageCount";
 // names the template in the error. A file that cannot be opened is a
 // CannotOpen error.
 Result<ReportTemplate> read_template(QIODevice& in, const std::filesystem::path& file = {});
+// The most a template file may hold: far more than any layout with its
+// pictures, little enough to read whole.
+inline constexpr std::size_t kMaxTemplateFileBytes = std::size_t{16} << 20;
 Result<ReportTemplate> read_template_file(const QString& path);
 
 }  // namespace rebound::report
