@@ -255,6 +255,114 @@
         <source>another program is changing the file</source>
         <translation>其他程序正在修改该文件</translation>
     </message>
+    <message>
+        <source>was changed by another program since it was opened or saved here</source>
+        <translation>在此处打开或保存后已被其他程序修改</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>它是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>无法打开该文件</translation>
+    </message>
+    <message>
+        <source>its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and %4 columns</source>
+        <translation>文件头标明 %1 行 %2 列，计算至少需要 %3 行 %4 列</translation>
+    </message>
+    <message>
+        <source>it holds %1 of the %2 values its header announces</source>
+        <translation>文件头标明 %2 个数值，实际只有 %1 个</translation>
+    </message>
+    <message>
+        <source>the value at row %1, column %2 (counted from 0) is %3</source>
+        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3</translation>
+    </message>
+    <message>
+        <source>the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa</source>
+        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3 MPa，超出 0 至 %4 MPa 的范围</translation>
+    </message>
+    <message>
+        <source>it is not usable</source>
+        <translation>无法使用</translation>
+    </message>
+    <message>
+        <source>the rebound value must be above 0</source>
+        <translation>回弹值必须大于 0</translation>
+    </message>
+    <message>
+        <source>the carbonation depth must not be negative</source>
+        <translation>碳化深度不能为负数</translation>
+    </message>
+    <message>
+        <source>the carbonation depth must not exceed %1 mm</source>
+        <translation>碳化深度不能超过 %1 mm</translation>
+    </message>
+    <message>
+        <source>the strength must be above 0</source>
+        <translation>强度必须大于 0</translation>
+    </message>
+    <message>
+        <source>every figure must be a finite number</source>
+        <translation>每个数值都必须是有限的数</translation>
+    </message>
+    <message>
+        <source>A must be above 0</source>
+        <translation>A 必须大于 0</translation>
+    </message>
+    <message>
+        <source>the rebound range must run from a value above 0 up to a value not below it</source>
+        <translation>回弹值范围必须从大于 0 的值起，止于不小于它的值</translation>
+    </message>
+    <message>
+        <source>the depth range must lie within 0.0 to %1 mm, its low end not above its high end</source>
+        <translation>碳化深度范围必须在 0.0 至 %1 mm 之内，下限不大于上限</translation>
+    </message>
+    <message>
+        <source>the strength range must lie above 0 and at most %1 MPa, its low end not above its high end</source>
+        <translation>强度范围必须大于 0 且不超过 %1 MPa，下限不大于上限</translation>
+    </message>
+    <message>
+        <source>a curve needs at least %1 pairs, there is 1</source>
+        <translation>建立曲线至少需要 %1 组数据，现只有 1 组</translation>
+    </message>
+    <message>
+        <source>a curve needs at least %1 pairs, there are %2</source>
+        <translation>建立曲线至少需要 %1 组数据，现只有 %2 组</translation>
+    </message>
+    <message>
+        <source>every pair has the same rebound value; B cannot be fitted</source>
+        <translation>所有试件的回弹值相同，无法拟合 B</translation>
+    </message>
+    <message>
+        <source>the rebound values and the depths of the pairs vary together; B and C cannot be told apart</source>
+        <translation>各试件的回弹值与碳化深度同步变化，无法区分 B 和 C</translation>
+    </message>
+    <message>
+        <source>every pair has the depth %1 mm: C is not fitted and the curve holds for that depth only</source>
+        <translation>所有试件的碳化深度均为 %1 mm：未拟合 C，曲线仅适用于该深度</translation>
+    </message>
+    <message>
+        <source>only 1 pair; a special curve is normally built from at least %1</source>
+        <translation>仅有 1 组数据；专用曲线通常至少需要 %1 组</translation>
+    </message>
+    <message>
+        <source>only %1 pairs; a special curve is normally built from at least %2</source>
+        <translation>仅有 %1 组数据；专用曲线通常至少需要 %2 组</translation>
+    </message>
+    <message>
+        <source>no cell of the curve lies within the ranges; the curve would hold no strength</source>
+        <translation>曲线没有任何单元格落在适用范围内，曲线将不含任何强度</translation>
+    </message>
 </context>
 <context>
     <name>FileFilter</name>
@@ -1064,30 +1172,6 @@ Production Departmen</source>
         <translation>第 %1 行：%2 不是数字（请用小数点）。</translation>
     </message>
     <message>
-        <source>Row %1: the rebound value must be above 0.</source>
-        <translation>第 %1 行：回弹值必须大于 0。</translation>
-    </message>
-    <message>
-        <source>Row %1: the carbonation depth must lie between 0.0 and %2 mm.</source>
-        <translation>第 %1 行：碳化深度必须在 0.0 至 %2 mm 之间。</translation>
-    </message>
-    <message>
-        <source>Row %1: the strength must be above 0.</source>
-        <translation>第 %1 行：强度必须大于 0。</translation>
-    </message>
-    <message>
-        <source>A curve needs at least %1 pairs; the table holds %2.</source>
-        <translation>建立曲线至少需要 %1 组试件数据，表中只有 %2 组。</translation>
-    </message>
-    <message>
-        <source>Every pair has the same rebound value; B cannot be fitted.</source>
-        <translation>所有试件的回弹值相同，无法拟合 B。</translation>
-    </message>
-    <message>
-        <source>The rebound values and depths vary together; B and C cannot be told apart.</source>
-        <translation>回弹值与碳化深度同步变化，无法区分 B 与 C。</translation>
-    </message>
-    <message>
         <source>A = %1
 B = %2
 C = %3
@@ -1110,14 +1194,6 @@ eᵣ = %7 %</translation>
     <message>
         <source>Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %.</source>
         <translation>不合格：限值为 δ ≤ %1 %，eᵣ ≤ %2 %。</translation>
-    </message>
-    <message>
-        <source>Only %1 pairs; a special curve is normally built from at least %2.</source>
-        <translation>只有 %1 组试件数据；专用曲线通常至少需要 %2 组。</translation>
-    </message>
-    <message>
-        <source>Every pair has the depth %1 mm: C is not fitted and the curve holds for that depth only.</source>
-        <translation>所有试件的碳化深度均为 %1 mm：未拟合 C，曲线只适用于该碳化深度。</translation>
     </message>
     <message>
         <source>Rm to</source>
@@ -1144,14 +1220,6 @@ eᵣ = %7 %</translation>
         <translation>请为以下各项输入数字（用小数点）：%1。</translation>
     </message>
     <message>
-        <source>A must be above 0.</source>
-        <translation>A 必须大于 0。</translation>
-    </message>
-    <message>
-        <source>Each range needs its low end at most its high end; depths lie within 0.0 to %1 mm, strengths above 0 and at most %2 MPa.</source>
-        <translation>每个范围的下限不得大于上限；碳化深度在 0.0 至 %1 mm 之间，强度大于 0 且不超过 %2 MPa。</translation>
-    </message>
-    <message>
         <source>A = %1
 B = %2
 C = %3</source>
@@ -1162,10 +1230,6 @@ C = %3</translation>
     <message>
         <source>A published curve is taken as published.</source>
         <translation>已发布的曲线按发布的公式采用。</translation>
-    </message>
-    <message>
-        <source>No cell of the curve lies within the ranges; the curve would hold no strength.</source>
-        <translation>曲线没有任何格点落在适用范围内，曲线将不含任何强度值。</translation>
     </message>
     <message>
         <source>The pairs file %1 cannot be read: %2</source>
@@ -1231,6 +1295,14 @@ C = %3</translation>
         <source>Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.</source>
         <translation>输入、粘贴或打开试件数据：Rm、dm (mm)、f (MPa)，每行一个试件。</translation>
     </message>
+    <message>
+        <source>Row %1: %2.</source>
+        <translation>第 %1 行：%2。</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1。</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TLoadStrengthCurveFrm</name>
@@ -1255,16 +1327,16 @@ C = %3</translation>
         <translation>找不到测强曲线文件夹！</translation>
     </message>
     <message>
-        <source>The strength curve %1 cannot be read.</source>
-        <translation>无法读取测强曲线%1。</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
     <message>
         <source>The strength curve %1 is used now, but the choice could not be saved for the next start.</source>
         <translation>现在使用测强曲线%1，但该选择未能保存，下次启动时不会沿用。</translation>
+    </message>
+    <message>
+        <source>The strength curve %1 cannot be used.</source>
+        <translation>测强曲线 %1 无法使用。</translation>
     </message>
 </context>
 <context>
@@ -1609,38 +1681,6 @@ Do you want to replace it?</source>
     <message>
         <source>The window will be shown in %1 from the next start of the program.</source>
         <translation>下次启动程序时，窗口将以%1显示。</translation>
-    </message>
-    <message>
-        <source>no such file</source>
-        <translation>文件不存在</translation>
-    </message>
-    <message>
-        <source>it is a folder, not a file</source>
-        <translation>它是文件夹，不是文件</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>它不是普通文件</translation>
-    </message>
-    <message>
-        <source>it cannot be opened</source>
-        <translation>无法打开该文件</translation>
-    </message>
-    <message>
-        <source>its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and %4 columns</source>
-        <translation>文件头标明 %1 行 %2 列，计算至少需要 %3 行 %4 列</translation>
-    </message>
-    <message>
-        <source>it holds %1 of the %2 values its header announces</source>
-        <translation>文件头标明 %2 个数值，实际只有 %1 个</translation>
-    </message>
-    <message>
-        <source>the value at row %1, column %2 (counted from 0) is %3</source>
-        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3</translation>
-    </message>
-    <message>
-        <source>the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa</source>
-        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3 MPa，超出 0 至 %4 MPa 的范围</translation>
     </message>
     <message>
         <source>The strength curve %1 cannot be used: %2.

@@ -86,13 +86,19 @@ std::optional<double> parse_pair_number(std::string_view text) {
     return value;
 }
 
-std::optional<std::string> pair_defect(const CurvePair& pair) {
-    if (!std::isfinite(pair.rm) || pair.rm <= 0.0) return "the rebound value must be above 0";
-    if (!std::isfinite(pair.depth) || pair.depth < 0.0) return "the carbonation depth must not be negative";
-    if (pair.depth > kMaxPairDepth) {
-        return "the carbonation depth must not exceed " + one_decimal(kMaxPairDepth) + " mm";
+std::optional<Message> pair_defect(const CurvePair& pair) {
+    if (!std::isfinite(pair.rm) || pair.rm <= 0.0) {
+        return coded("pair_rebound", {}, "the rebound value must be above 0");
     }
-    if (!std::isfinite(pair.strength) || pair.strength <= 0.0) return "the strength must be above 0";
+    if (!std::isfinite(pair.depth) || pair.depth < 0.0) {
+        return coded("pair_depth_negative", {}, "the carbonation depth must not be negative");
+    }
+    if (pair.depth > kMaxPairDepth) {
+        return coded("pair_depth_over", {one_decimal(kMaxPairDepth)}, "the carbonation depth must not exceed %1 mm");
+    }
+    if (!std::isfinite(pair.strength) || pair.strength <= 0.0) {
+        return coded("pair_strength", {}, "the strength must be above 0");
+    }
     return std::nullopt;
 }
 
@@ -158,7 +164,7 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
         const CurvePair pair{figures[0], figures[1], figures[2]};
         if (const auto defect = pair_defect(pair)) {
             const char* field = pair.rm <= 0.0 ? "rm" : (pair.depth < 0.0 || pair.depth > kMaxPairDepth) ? "depth" : "strength";
-            return fail(line_no, start, field, *defect);
+            return fail(line_no, start, field, defect->english);
         }
         pairs.push_back(pair);
     }

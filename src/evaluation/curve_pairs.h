@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/message.h"
 
 namespace rebound {
 
@@ -38,10 +39,10 @@ inline constexpr double kMaxPairDepth = 6.0;
 // The header line of a pairs file.
 inline constexpr std::string_view kPairsHeader = "rm,depth,strength";
 
-// What is wrong with one pair, as a phrase ("the strength must be above 0"),
-// or nullopt when it can enter a fit: a rebound value and a strength above 0,
-// a depth from 0 to kMaxPairDepth, every figure finite.
-std::optional<std::string> pair_defect(const CurvePair& pair);
+// What is wrong with one pair, as a coded phrase ("the strength must be
+// above 0"), or nullopt when it can enter a fit: a rebound value and a
+// strength above 0, a depth from 0 to kMaxPairDepth, every figure finite.
+std::optional<Message> pair_defect(const CurvePair& pair);
 
 // Reads pairs from CSV text. The first line that is not blank must be the
 // header. A failure is Malformed, with the byte offset of the line, the field

@@ -32,6 +32,7 @@
 #include "report/curve_fit_feed.h"
 #include "report/report_engine.h"
 #include "report/widgets/report_dialogs.h"
+#include "ui/error_text.h"
 #include "ui/window_context.h"
 
 namespace rebound {
@@ -376,141 +377,77 @@ bool TCreateStrengthCurveFrm::PasteText(const QString& text) {
 }
 
 void TCreateStrengthCurveFrm::Recompute() {
-    mFit.reset();
-    mFormula.reset();
-    mAccepted = false;
+    // The session does the work; the dialog hands it the texts and shows
+    // what it found.
+    mSession.usePairs(rbFit->isChecked());
+    mSession.setKind(Kind());
+    mSession.setRecommended(static_cast<std::size_t>(spRecommended->value()));
+    if (rbFit->isChecked()) {
+        std::vector<CurveFitSession::PairTexts> rows;
+        for (int r = 0; r < tblPairs->rowCount(); ++r) {
+            CurveFitSession::PairTexts row;
+            for (int c = 0; c < 3; ++c) {
+                const QTableWidgetItem* item = tblPairs->item(r, c);
+                row[static_cast<std::size_t>(c)] = item ? item->text().toStdString() : std::string();
+            }
+            rows.push_back(std::move(row));
+        }
+        mSession.setPairTexts(std::move(rows));
+    } else {
+        const QLineEdit* const boxes[] = {edA,      edB,        edC,          edRmLow,      edRmHigh,
+                                          edDepthLow, edDepthHigh, edStrengthLow, edStrengthHigh};
+        CurveFitSession::FormulaTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = boxes[i]->text().toStdString();
+        mSession.setFormulaTexts(std::move(texts));
+    }
+    mSession.recompute();
+
+    mFit = mSession.fit();
+    mFormula = mSession.formula();
+    mAccepted = mSession.accepted();
+    mPairs = mSession.pairs();
+
+    const QString pairNames[] = {tr("Rm"), tr("dm"), tr("f")};
+    const QString formulaNames[] = {tr("A"),       tr("B"),     tr("C"),       tr("Rm from"),       tr("Rm to"),
+                                    tr("dm from"), tr("dm to"), tr("strength from"), tr("strength to")};
     QStringList problems;
+    for (const CurveFitSession::Problem& p : mSession.problems()) {
+        QStringList names;
+        for (int i : p.notNumbers) names << (rbFit->isChecked() ? pairNames[i] : formulaNames[i]);
+        QString text;
+        if (!names.isEmpty() && p.row >= 0) {
+            text = tr("Row %1: %2 is not a number (write a decimal point).").arg(p.row + 1).arg(names.join(QStringLiteral(", ")));
+        } else if (!names.isEmpty()) {
+            text = tr("Enter a number (with a decimal point) for: %1.").arg(names.join(QStringLiteral(", ")));
+        } else if (p.row >= 0) {
+            text = tr("Row %1: %2.").arg(p.row + 1).arg(ErrorText::Of(p.message));
+        } else {
+            text = tr("%1.").arg(ErrorText::Of(p.message));
+        }
+        problems << text;
+    }
+
     QString figures;
     QString verdictText;
     std::vector<std::pair<double, double>> points;
-
-    if (rbFit->isChecked()) {
-        mPairs.clear();
-        const QString names[] = {tr("Rm"), tr("dm"), tr("f")};
-        for (int r = 0; r < tblPairs->rowCount(); ++r) {
-            double values[3] = {0, 0, 0};
-            bool blank = true;
-            bool bad = false;
-            for (int c = 0; c < 3; ++c) {
-                const QTableWidgetItem* item = tblPairs->item(r, c);
-                const QString text = item ? item->text().trimmed() : QString();
-                if (!text.isEmpty()) blank = false;
-                const std::optional<double> v = figure_of(text);
-                if (!v) {
-                    bad = true;
-                    continue;
-                }
-                values[c] = *v;
-            }
-            if (blank) continue;
-            if (bad) {
-                QStringList wrong;
-                for (int c = 0; c < 3; ++c) {
-                    const QTableWidgetItem* item = tblPairs->item(r, c);
-                    if (!figure_of(item ? item->text() : QString())) wrong << names[c];
-                }
-                problems << tr("Row %1: %2 is not a number (write a decimal point).").arg(r + 1).arg(wrong.join(QStringLiteral(", ")));
-                continue;
-            }
-            const CurvePair pair{values[0], values[1], values[2]};
-            if (pair.rm <= 0.0) {
-                problems << tr("Row %1: the rebound value must be above 0.").arg(r + 1);
-            } else if (pair.depth < 0.0 || pair.depth > kMaxPairDepth) {
-                problems << tr("Row %1: the carbonation depth must lie between 0.0 and %2 mm.")
-                                .arg(r + 1)
-                                .arg(fixed(kMaxPairDepth, 1));
-            } else if (pair.strength <= 0.0) {
-                problems << tr("Row %1: the strength must be above 0.").arg(r + 1);
-            } else {
-                mPairs.push_back(pair);
-            }
-        }
-        if (problems.isEmpty() && mPairs.empty()) {
-            verdictText = tr("Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.");
-        } else if (problems.isEmpty()) {
-            CurveFitOutcome outcome = fit_curve(mPairs);
-            if (!outcome.fit) {
-                if (mPairs.size() < kMinCurvePairs) {
-                    problems << tr("A curve needs at least %1 pairs; the table holds %2.")
-                                    .arg(kMinCurvePairs)
-                                    .arg(mPairs.size());
-                } else if (std::all_of(mPairs.begin(), mPairs.end(),
-                                       [&](const CurvePair& p) { return p.rm == mPairs.front().rm; })) {
-                    problems << tr("Every pair has the same rebound value; B cannot be fitted.");
-                } else {
-                    problems << tr("The rebound values and depths vary together; B and C cannot be told apart.");
-                }
-            } else {
-                mFit = std::move(outcome.fit);
-                mFormula = mFit->formula;
-                const CurveVerdict verdict = judge_fit(*mFit, Kind());
-                mAccepted = verdict.accepted;
-                figures = tr("A = %1\nB = %2\nC = %3\nn = %4\nr = %5\nδ = %6 %\neᵣ = %7 %")
-                              .arg(significant(mFit->formula.a), significant(mFit->formula.b),
-                                   significant(mFit->formula.c))
-                              .arg(mFit->n)
-                              .arg(fixed(mFit->r, 4), fixed(shown_percent(mFit->delta_percent), 2),
-                                   fixed(shown_percent(mFit->er_percent), 2));
-                verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
-                                                : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
-                                  .arg(fixed(verdict.limits.max_delta_percent, 1),
-                                       fixed(verdict.limits.max_er_percent, 1));
-                if (mFit->n < static_cast<std::size_t>(spRecommended->value())) {
-                    problems << tr("Only %1 pairs; a special curve is normally built from at least %2.")
-                                    .arg(mFit->n)
-                                    .arg(spRecommended->value());
-                }
-                if (!mFit->depth_fitted) {
-                    problems << tr("Every pair has the depth %1 mm: C is not fitted and the curve holds for that "
-                                   "depth only.")
-                                    .arg(fixed(mFit->formula.depth.low, 1));
-                }
-                for (std::size_t i = 0; i < mPairs.size(); ++i) points.emplace_back(mPairs[i].strength, mFit->fitted[i]);
-            }
-        }
-    } else {
-        CurveFormula f;
-        struct Box {
-            QLineEdit* edit;
-            double* target;
-            QString name;
-        };
-        const Box boxes[] = {{edA, &f.a, tr("A")},
-                             {edB, &f.b, tr("B")},
-                             {edC, &f.c, tr("C")},
-                             {edRmLow, &f.rm.low, tr("Rm from")},
-                             {edRmHigh, &f.rm.high, tr("Rm to")},
-                             {edDepthLow, &f.depth.low, tr("dm from")},
-                             {edDepthHigh, &f.depth.high, tr("dm to")},
-                             {edStrengthLow, &f.strength.low, tr("strength from")},
-                             {edStrengthHigh, &f.strength.high, tr("strength to")}};
-        QStringList missing;
-        for (const Box& b : boxes) {
-            const std::optional<double> v = figure_of(b.edit->text());
-            if (!v) {
-                missing << b.name;
-            } else {
-                *b.target = *v;
-            }
-        }
-        if (!missing.isEmpty()) {
-            problems << tr("Enter a number (with a decimal point) for: %1.").arg(missing.join(QStringLiteral(", ")));
-        } else if (f.a <= 0.0) {
-            problems << tr("A must be above 0.");
-        } else if (formula_defect(f)) {
-            problems << tr("Each range needs its low end at most its high end; depths lie within 0.0 to %1 mm, "
-                           "strengths above 0 and at most %2 MPa.")
-                            .arg(fixed(kMaxPairDepth, 1), fixed(kMaxCurveStrength, 1));
-        } else {
-            mFormula = f;
-            mAccepted = true;
-            figures = tr("A = %1\nB = %2\nC = %3").arg(significant(f.a), significant(f.b), significant(f.c));
-            verdictText = tr("A published curve is taken as published.");
-        }
+    if (rbFit->isChecked() && mSession.empty()) {
+        verdictText = tr("Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.");
     }
-    if (mFormula && filled_cells(build_curve(*mFormula)) == 0) {
-        problems << tr("No cell of the curve lies within the ranges; the curve would hold no strength.");
-        mFormula.reset();
+    if (mFit) {
+        const CurveVerdict& verdict = *mSession.verdict();
+        figures = tr("A = %1\nB = %2\nC = %3\nn = %4\nr = %5\nδ = %6 %\neᵣ = %7 %")
+                      .arg(significant(mFit->formula.a), significant(mFit->formula.b), significant(mFit->formula.c))
+                      .arg(mFit->n)
+                      .arg(fixed(mFit->r, 4), fixed(shown_percent(mFit->delta_percent), 2),
+                           fixed(shown_percent(mFit->er_percent), 2));
+        verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
+                                        : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
+                          .arg(fixed(verdict.limits.max_delta_percent, 1), fixed(verdict.limits.max_er_percent, 1));
+        for (std::size_t i = 0; i < mPairs.size(); ++i) points.emplace_back(mPairs[i].strength, mFit->fitted[i]);
+    } else if (!rbFit->isChecked() && mFormula) {
+        figures = tr("A = %1\nB = %2\nC = %3")
+                      .arg(significant(mFormula->a), significant(mFormula->b), significant(mFormula->c));
+        verdictText = tr("A published curve is taken as published.");
     }
     lblFigures->setText(figures);
     lblVerdict->setText(verdictText);

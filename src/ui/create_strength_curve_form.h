@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/curve_fit_session.h"
 #include "evaluation/curve_fit.h"
 
 class QComboBox;
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<QPrinter> mPrinter;  // made by the first print or preview
     QStackedWidget* mInputs = nullptr;
     bool mFilling = false;  // the table is being filled by the program
+    CurveFitSession mSession;
     std::vector<CurvePair> mPairs;
     std::optional<CurveFit> mFit;
     std::optional<CurveFormula> mFormula;  // the curve Save writes, when there is one
