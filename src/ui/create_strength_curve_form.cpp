@@ -422,7 +422,10 @@ void TCreateStrengthCurveFrm::Recompute() {
         } else if (p.row >= 0) {
             text = tr("Row %1: %2.").arg(p.row + 1).arg(ErrorText::Of(p.message));
         } else {
-            text = tr("%1.").arg(ErrorText::Of(p.message));
+            // A sentence of its own: it starts with a capital.
+            QString sentence = ErrorText::Of(p.message);
+            if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+            text = tr("%1.").arg(sentence);
         }
         problems << text;
     }
