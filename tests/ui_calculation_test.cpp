@@ -2,6 +2,7 @@
 // opens the curve selection dialog, and the grid's in-place editors, run on
 // the real window in its own application folder.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +86,7 @@ private slots:
     void loadCurveCommandOpensTheSelectionDialog();
     void typedReadings_data();
     void typedReadings();
+    void evaluationRulesFromTheProjectPanel();
     void typedResultsAreThrownAway();
     void selectorsWriteIndexAndText_data();
     void selectorsWriteIndexAndText();
@@ -152,7 +154,7 @@ void CalculationTest::calculationWithoutStandardCurve() {
 
     trigger(*window, "act_single_caculate");
 
-    QCOMPARE(prompts->messages, QStringList{QString::fromUtf8("您所使用的测强曲线normal.cur不存在！")});
+    QCOMPARE(prompts->messages, QStringList{QStringLiteral("The strength curve normal.cur you use does not exist!")});
     QVERIFY(doc_project(*window).components[0] == measured_component());
     QCOMPARE(grid_text(*window, kGridStrengthColumn, 1), QStringLiteral("77.7"));
     QVERIFY(!window->Document().isModified());
@@ -300,13 +302,13 @@ void CalculationTest::chosenCurveThatCannotEvaluate_data() {
     // The standard curve is always there: a chosen curve is never replaced
     // by it behind the user's back.
     QTest::newRow("missing") << QByteArray("lab.cur")
-                             << QString::fromUtf8("您所使用的测强曲线lab.cur不存在！");
+                             << QStringLiteral("The strength curve lab.cur you use does not exist!");
     QTest::newRow("GBK name missing") << QByteArray("\xC7\xFA\xCF\xDF.cur")  // 曲线.cur
-                                      << QString::fromUtf8("您所使用的测强曲线曲线.cur不存在！");
+                                      << QString::fromUtf8("The strength curve 曲线.cur you use does not exist!");
     // An edited settings file naming a file outside the curve folder: that
     // file is not opened, even though it is a usable curve.
     QTest::newRow("outside the curve folder")
-        << QByteArray("../outside.cur") << QString::fromUtf8("您所使用的测强曲线../outside.cur不存在！");
+        << QByteArray("../outside.cur") << QStringLiteral("The strength curve ../outside.cur you use does not exist!");
     QTest::newRow("cut short") << QByteArray("short.cur")
                                << QStringLiteral("The strength curve %1 cannot be used: ");
 }
@@ -370,7 +372,7 @@ void CalculationTest::figuresUseAPointInEveryLocale() {
 void CalculationTest::messageCommands_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("export report") << "act_export_report" << QString::fromUtf8("输出报告文档");
+    QTest::newRow("export report") << "act_export_report" << QStringLiteral("Export Report Document");
     // The group calculation opens the batch window (ui_batch_test).
 }
 
@@ -411,7 +413,7 @@ void CalculationTest::loadCurveCommandOpensTheSelectionDialog() {
 
     prompts->onModal = [](QDialog&) -> int { throw std::runtime_error("list failed"); };
     trigger(*window, "act_load_strength_curve");
-    QCOMPARE(prompts->messages, QStringList{QString::fromUtf8("测强曲线读取失败！")});
+    QCOMPARE(prompts->messages, QStringList{QStringLiteral("The strength curve could not be read!")});
 }
 
 void CalculationTest::typedReadings_data() {
@@ -425,6 +427,30 @@ void CalculationTest::typedReadings_data() {
     // Not a reading: the cell shows the reading it holds again.
     QTest::newRow("not a number") << "4x" << 36 << "36";
     QTest::newRow("decimal") << "36.5" << 36 << "36";
+}
+
+void CalculationTest::evaluationRulesFromTheProjectPanel() {
+    // Outside edit mode the panel is the documented header, without the rules.
+    start({measured_component()});
+    QVERIFY(window->findChild<QComboBox*>(QStringLiteral("cb_pumped_rule")));
+    QVERIFY(!window->findChild<QComboBox*>(QStringLiteral("cb_pumped_rule"))->isVisibleTo(window.get()));
+    QVERIFY(!window->findChild<QCheckBox*>(QStringLiteral("chk_standard_arithmetic"))->isVisibleTo(window.get()));
+    startEditing({measured_component()});
+    auto* pumped = window->findChild<QComboBox*>(QStringLiteral("cb_pumped_rule"));
+    auto* standard = window->findChild<QCheckBox*>(QStringLiteral("chk_standard_arithmetic"));
+    QVERIFY(pumped && standard);
+    QVERIFY(pumped->isVisibleTo(window.get()) && standard->isVisibleTo(window.get()));
+    QCOMPARE(pumped->currentIndex(), 0);
+    pumped->setCurrentIndex(1);
+    standard->setChecked(true);
+    QCOMPARE(doc_project(*window).reserved_text1, std::string("pumped=curve;arithmetic=standard"));
+    QVERIFY(window->Document().isModified());
+    window->Document().undo();
+    QCOMPARE(doc_project(*window).reserved_text1, std::string("pumped=curve"));
+    QVERIFY(!standard->isChecked());
+    window->Document().undo();
+    QCOMPARE(pumped->currentIndex(), 0);
+    QVERIFY(doc_project(*window).reserved_text1.empty());
 }
 
 void CalculationTest::typedReadings() {

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QProcess>
+
 #include "fileio/exchange.h"
 #include "fixtures.h"
 #include "platform/qt_bridge.h"
@@ -202,10 +204,13 @@ void DocumentWindowTest::askedBeforeAnythingIsThrownAway() {
         drop_files(w, {otherPath});
     }
 
-    QCOMPARE(prompts->questions, modified ? QStringList{QStringLiteral("Message|Save changes to current project?")}
-                                          : QStringList());
-    QCOMPARE(prompts->messages.size(), saveFails ? 1 : 0);
-    if (saveFails) QVERIFY(prompts->messages[0].startsWith(QStringLiteral("Save Project Fail!\n")));
+    // A failed save says why and offers Save As, which is declined here.
+    QCOMPARE(prompts->questions.size(), modified ? (saveFails ? 2 : 1) : 0);
+    if (modified) QCOMPARE(prompts->questions[0], QStringLiteral("Message|Save changes to current project?"));
+    if (saveFails) {
+        QVERIFY(prompts->questions[1].startsWith(QStringLiteral("Digital Concret Test Hammer|Save Project Fail!\n")));
+    }
+    QCOMPARE(prompts->messages.size(), 0);
     ReboundFile onDisk;
     QVERIFY(onDisk.load(platform::to_path(site), test::today()));
     QCOMPARE(onDisk.project_name == "New Project edited", saved);
@@ -272,8 +277,13 @@ void DocumentWindowTest::failedOpenChangesNothing() {
     prompts->openAnswers = {path};
     trigger(w, "FileOpen1");
 
+    // What the file is, then the reader's detail.
     QCOMPARE(prompts->messages.size(), 1);
-    QVERIFY2(prompts->messages[0].startsWith(QStringLiteral("Open Project Fail!\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ")),
+    const QString said = kind == QLatin1String("truncated") ? QStringLiteral(" is a damaged project file.\n")
+                         : kind == QLatin1String("device")
+                             ? QStringLiteral(" is not a project file but a component file; Import Component reads it.\n")
+                             : QStringLiteral(": ");
+    QVERIFY2(prompts->messages[0].startsWith(QStringLiteral("Open Project Fail!\n") + QDir::toNativeSeparators(path) + said),
              qPrintable(prompts->messages[0]));
     QVERIFY(doc_project(w) == project);
     QCOMPARE(w.Document().fileName(), folder->file(QStringLiteral("site.prj")));
@@ -321,6 +331,22 @@ void DocumentWindowTest::saveAsOntoAnExistingName() {
     QVERIFY(prompts->questions.isEmpty());
     QCOMPARE(w.Document().fileName(), site);
     QVERIFY(prompts->messages.isEmpty());
+
+    // A name that leads to the standard curve the window evaluates with is
+    // refused before anything is written, and named.
+    QVERIFY(folder->installCurve());
+    const QString curve = folder->file(QStringLiteral("curve/normal.cur"));
+    const std::string curveBytes = read_file(platform::to_path(curve));
+    const QString alias = folder->file(QStringLiteral("alias.prj"));
+    QVERIFY(QFile::link(curve, alias));
+    // The failed save offers another name; declined, nothing more happens.
+    prompts->saveAnswers = {alias};
+    prompts->questionAnswers = {QMessageBox::No};
+    trigger(w, "FileSaveAs1");
+    QCOMPARE(read_file(platform::to_path(curve)), curveBytes);
+    QCOMPARE(prompts->questions.size(), 1);
+    QVERIFY2(prompts->questions[0].contains(QStringLiteral("Save Project Fail!")), qPrintable(prompts->questions[0]));
+    QVERIFY2(prompts->questions[0].contains(QStringLiteral("normal.cur")), qPrintable(prompts->questions[0]));
 }
 
 // Another program (here rebound-cli's way of saving, through the model)
@@ -374,6 +400,38 @@ void DocumentWindowTest::anotherProgramsChangesAreAskedAbout() {
     QCOMPARE(components_on_disk(), 6);  // the 5 opened plus D
     QVERIFY(prompts->messages.isEmpty());
 
+    // While the question is open the file is locked: another program of
+    // ours fails (rather than lose its change with success), and a change
+    // made by a program without the lock is asked about again.
+    outside(7);
+    w.Document().appendComponents({named("F")}, QStringLiteral("Import Component"));
+    prompts->questions.clear();
+    bool lockedOut = false;
+    prompts->whileAsked = [&] {
+        // rebound-cli importing into the file meanwhile waits for the lock,
+        // then fails, saving nothing.
+        QProcess cli;
+        cli.setWorkingDirectory(folder->file(QString()));
+        cli.start(QStringLiteral(REBOUND_CLI_PATH),
+                  {QStringLiteral("import"), site, QStringLiteral(REBOUND_SOURCE_DIR "/data/samples/KZ-1.cmp")});
+        lockedOut = cli.waitForFinished(60000) && cli.exitCode() == 1 &&
+                    cli.readAllStandardError().contains("is being changed by another program");
+        prompts->whileAsked = [&] {};
+        // A program that takes no lock writes in place meanwhile.
+        write_file(platform::to_path(site), read_file(platform::to_path(site)) + "x");
+    };
+    prompts->questionAnswers = {QMessageBox::Yes, QMessageBox::Cancel};
+    trigger(w, "FileSave1");
+    QVERIFY(lockedOut);
+    QCOMPARE(prompts->questions.size(), 2);  // asked again about the second change
+    QVERIFY(read_file(platform::to_path(site)).ends_with("x"));
+    QVERIFY(w.Document().isModified());
+    prompts->questions.clear();
+    prompts->questionAnswers = {QMessageBox::Yes};
+    trigger(w, "FileSave1");
+    QCOMPARE(prompts->questions.size(), 1);
+    QVERIFY(!w.Document().isModified());
+
     // Activation offers the reload once per change; Yes reads the file.
     const auto activate = [&] {
         QApplication::setActiveWindow(nullptr);
@@ -388,7 +446,7 @@ void DocumentWindowTest::anotherProgramsChangesAreAskedAbout() {
     activate();
     QCOMPARE(prompts->questions.size(), 1);
     QVERIFY(prompts->questions[0].contains(QStringLiteral("Reload it?")));
-    QCOMPARE(int(w.Document().project().component_count()), 6);
+    QCOMPARE(int(w.Document().project().component_count()), 7);  // with D and F
     activate();
     QCOMPARE(prompts->questions.size(), 1);  // not asked again about the same change
     outside(3);
@@ -605,7 +663,8 @@ void DocumentWindowTest::newShortcuts() {
     QTest::keyClick(box(w, "txt_examine_basis"), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(prompts->saveFilters.size(), 1);
     QTest::keyClick(box(w, "txt_examine_basis"), Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(prompts->messages, QStringList{QStringLiteral("Print Preview Error!")});  // no template here
+    QCOMPARE(prompts->messages.size(), 1);  // no template here
+    QVERIFY(prompts->messages[0].startsWith(QStringLiteral("Print Preview Error!\n")));
     QTest::keyClick(box(w, "txt_examine_basis"), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!w.isVisible());
 }

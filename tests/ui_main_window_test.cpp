@@ -140,15 +140,13 @@ void MainWindowTest::startsEmptyWithTheCommandTable() {
     QCOMPARE(top.size(), 4);
     QCOMPARE(top[3]->text(), QStringLiteral("Abort(&A)"));
     QCOMPARE(visible_entries(menu(w, "File1")),
-             (QStringList{"New Project(&N)", "Open Project(&O)", "Recent Projects", "Save(&S)", "Save as(&A)...",
-                          "-", "-",
-                          "Print(&P)", "Print Setup(&U)", "Print Preview(&V)", "Test Records", "-", "Language", "-",
-                          "Quit(&X)"}));
+             (QStringList{"New Project(&N)", "Open Project(&O)", "Recent Projects(&R)", "Save(&S)", "Save as(&A)...",
+                          "-", "-", "Print(&P)", "Print Setup(&U)", "Print Preview(&V)", "Test Records(&T)", "-",
+                          "Language(&L)", "-", "Quit(&X)"}));
     QCOMPARE(visible_entries(menu(w, "Edit1")),
-             (QStringList{"Undo", "Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Edit Test Data(&T)"}));
+             (QStringList{"Undo", "Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Edit Test Data(&D)"}));
     QCOMPARE(visible_entries(menu(w, "Data1")), (QStringList{"Import Component(&I)", "Delete Component(&D)", "-",
-                                                             QString::fromUtf8("建立测强曲线(&B)"),
-                                                             QString::fromUtf8("计算批量构件(&G)")}));
+                                                             "Create Strength Curve(&B)", "Batch Inspection(&G)"}));
     QCOMPARE(visible_entries(menu(w, "pm_components")), (QStringList{"Import Component(&I)", "Delect Component(&D)"}));
     const QAction* caculateItem = w.findChild<QAction*>(QStringLiteral("act_single_caculate_item"));
     QVERIFY(caculateItem != nullptr);
@@ -160,7 +158,7 @@ void MainWindowTest::startsEmptyWithTheCommandTable() {
     QVERIFY(!action(w, "EditCut1")->isEnabled());
     QVERIFY(!action(w, "EditCopy1")->isEnabled());
     QCOMPARE(action(w, "FileNew1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(action(w, "FileNew1")->statusTip(), QString::fromUtf8("新建工程文件"));
+    QCOMPARE(action(w, "FileNew1")->statusTip(), QStringLiteral("Create a new project"));
     QVERIFY(prompts->messages.isEmpty());
 }
 
@@ -284,17 +282,20 @@ void MainWindowTest::newProject() {
 
     trigger(w, "FileNew1");
 
-    QCOMPARE(prompts->questions, QStringList{QStringLiteral("Message|Save changes to current project?")});
+    QCOMPARE(prompts->questions.value(0), QStringLiteral("Message|Save changes to current project?"));
     QCOMPARE(int(doc_project(w).component_count()), componentsAfter);
     QCOMPARE(component_list(w)->rowCount(), componentsAfter);
     QCOMPARE(QFileInfo::exists(folder->file(QStringLiteral("kept.prj"))), fileWritten);
-    // A failed write names the file on a second line.
-    QCOMPARE(prompts->messages.size(), message.isEmpty() ? 0 : 1);
+    // A failed write names the file on a second line and offers Save As
+    // (declined here).
+    QCOMPARE(prompts->questions.size(), message.isEmpty() ? 1 : 2);
+    QVERIFY(prompts->messages.isEmpty());
     if (!message.isEmpty()) {
-        QVERIFY2(prompts->messages[0].startsWith(message + QLatin1Char('\n') +
-                                                 QDir::toNativeSeparators(folder->file(
-                                                     QStringLiteral("no/such/folder/kept.prj")))),
-                 qPrintable(prompts->messages[0]));
+        QVERIFY2(prompts->questions[1].startsWith(QStringLiteral("Digital Concret Test Hammer|") + message +
+                                                  QLatin1Char('\n') +
+                                                  QDir::toNativeSeparators(folder->file(
+                                                      QStringLiteral("no/such/folder/kept.prj")))),
+                 qPrintable(prompts->questions[1]));
     }
     if (componentsAfter == 0) {
         QCOMPARE(current_row(w), -1);
@@ -606,8 +607,9 @@ void MainWindowTest::failureMessages() {
     prompts->openAnswers = {text};
     trigger(w, "FileOpen1");
     QCOMPARE(prompts->messages.size(), 1);
+    // It says so first; what the reader found follows on a line of its own.
     QVERIFY2(prompts->messages[0].startsWith(QStringLiteral("Open Project Fail!\n") + QDir::toNativeSeparators(text) +
-                                             QStringLiteral(": ")),
+                                             QStringLiteral(" is not a project file.\n")),
              qPrintable(prompts->messages[0]));
     QCOMPARE(w.Document().fileName(), folder->file(QStringLiteral("before.prj")));
     QCOMPARE(component_list(w)->rowCount(), int(doc_project(w).component_count()));
@@ -635,15 +637,23 @@ void MainWindowTest::failureMessages() {
              qPrintable(prompts->messages[0]));
     QCOMPARE(int(doc_project(w).component_count()), 2);
 
-    // A save into a folder that does not exist.
+    // A save into a folder that does not exist says why and offers Save As;
+    // taken, the project is written where the operator chooses.
     prompts->messages.clear();
     w.Document().setFileName(folder->file(QStringLiteral("no/such/folder/x.prj")));
+    prompts->questionAnswers = {QMessageBox::Yes};
+    prompts->saveAnswers = {folder->file(QStringLiteral("elsewhere"))};
     trigger(w, "FileSave1");
-    QCOMPARE(prompts->messages.size(), 1);
-    QVERIFY2(prompts->messages[0].startsWith(QStringLiteral("Save Project Fail!\n") +
-                                             QDir::toNativeSeparators(folder->file(QStringLiteral("no/such/folder/x.prj"))) +
-                                             QStringLiteral(": ")),
-             qPrintable(prompts->messages[0]));
+    QVERIFY(prompts->messages.isEmpty());
+    QCOMPARE(prompts->questions.size(), 1);
+    QCOMPARE(prompts->questions[0],
+             QStringLiteral("Digital Concret Test Hammer|Save Project Fail!\n") +
+                 QDir::toNativeSeparators(folder->file(QStringLiteral("no/such/folder/x.prj"))) +
+                 QStringLiteral(": the folder ") + QDir::toNativeSeparators(folder->file(QStringLiteral("no/such/folder"))) +
+                 QStringLiteral(" does not exist\n\nSave the project under another name?"));
+    QCOMPARE(w.Document().fileName(), folder->file(QStringLiteral("elsewhere.prj")));
+    QVERIFY(QFileInfo::exists(folder->file(QStringLiteral("elsewhere.prj"))));
+    QVERIFY(!w.Document().isModified());
 }
 
 void MainWindowTest::unreadableDatesAreNamedOnceAndKept() {

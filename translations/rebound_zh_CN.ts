@@ -228,6 +228,26 @@
         <translation>无法打开：%1</translation>
     </message>
     <message>
+        <source>the folder %1 does not exist</source>
+        <translation>文件夹 %1 不存在</translation>
+    </message>
+    <message>
+        <source>the link %1 belongs to %2, not to you or the owner of its folder, and is not followed</source>
+        <translation>链接 %1 属于 %2，既不属于您，也不属于其所在文件夹的所有者，因此不会跟随该链接</translation>
+    </message>
+    <message>
+        <source>cannot be locked for the change: its hidden lock file %1 is %2, owned by %3, and cannot be used; its owner or an administrator can remove it with %4</source>
+        <translation>无法锁定以进行修改：其隐藏锁文件 %1 是%2，所有者为 %3，无法使用；其所有者或管理员可用 %4 删除它</translation>
+    </message>
+    <message>
+        <source>is the same file as the input %1; it is not replaced and nothing was written</source>
+        <translation>与输入文件 %1 是同一个文件；不会替换它，未写入任何内容</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes, the most %2 may hold</source>
+        <translation>大于 %1 字节，超过%2允许的最大值</translation>
+    </message>
+    <message>
         <source>cannot be opened: not a regular file (a socket)</source>
         <translation>无法打开：不是普通文件（套接字）</translation>
     </message>
@@ -296,22 +316,6 @@
         <translation>无法使用</translation>
     </message>
     <message>
-        <source>the rebound value must be above 0</source>
-        <translation>回弹值必须大于 0</translation>
-    </message>
-    <message>
-        <source>the carbonation depth must not be negative</source>
-        <translation>碳化深度不能为负数</translation>
-    </message>
-    <message>
-        <source>the carbonation depth must not exceed %1 mm</source>
-        <translation>碳化深度不能超过 %1 mm</translation>
-    </message>
-    <message>
-        <source>the strength must be above 0</source>
-        <translation>强度必须大于 0</translation>
-    </message>
-    <message>
         <source>every figure must be a finite number</source>
         <translation>每个数值都必须是有限的数</translation>
     </message>
@@ -364,6 +368,50 @@
         <translation>曲线没有任何单元格落在适用范围内，曲线将不含任何强度</translation>
     </message>
     <message>
+        <source>permission denied</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>文件为只读</translation>
+    </message>
+    <message>
+        <source>there is no space left on the disk</source>
+        <translation>磁盘空间已满</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>磁盘配额已用完</translation>
+    </message>
+    <message>
+        <source>the disk or share is read-only</source>
+        <translation>磁盘或共享文件夹为只读</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
+        <source>the file name is too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>the disk reported an input/output error</source>
+        <translation>磁盘报告输入/输出错误</translation>
+    </message>
+    <message>
+        <source>is not a regular file; it is left as it is</source>
+        <translation>不是普通文件，已保持原样</translation>
+    </message>
+    <message>
+        <source>the staging file was replaced by another program while it was written</source>
+        <translation>写入期间临时文件被其他程序替换</translation>
+    </message>
+    <message>
+        <source>the write was abandoned</source>
+        <translation>写入已中止</translation>
+    </message>
+    <message>
         <source>areas %1 lie below the range of the curve: the estimate is below its lowest strength</source>
         <translation>测区 %1 低于测强曲线范围：推定值小于曲线最低强度</translation>
     </message>
@@ -374,6 +422,22 @@
     <message>
         <source>areas %1 lie above the range of the curve and have no strength: no estimate</source>
         <translation>测区 %1 高于测强曲线范围，无换算强度：无推定值</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>the rebound value must lie from %1 to %2, not %3</source>
+        <translation>回弹值应在 %1～%2 之间，而不是 %3</translation>
+    </message>
+    <message>
+        <source>the carbonation depth must lie from %1 to %2 mm, not %3</source>
+        <translation>碳化深度应在 %1～%2 mm 之间，而不是 %3</translation>
+    </message>
+    <message>
+        <source>the strength must lie from %1 to %2 MPa, not %3</source>
+        <translation>强度应在 %1～%2 MPa 之间，而不是 %3</translation>
     </message>
 </context>
 <context>
@@ -441,6 +505,29 @@
     </message>
 </context>
 <context>
+    <name>ReportProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>报告</translation>
+    </message>
+    <message>
+        <source>Laying out pages...</source>
+        <translation>正在排版...</translation>
+    </message>
+    <message>
+        <source>Printing pages...</source>
+        <translation>正在打印...</translation>
+    </message>
+    <message>
+        <source>Writing the PDF...</source>
+        <translation>正在生成 PDF...</translation>
+    </message>
+</context>
+<context>
     <name>UserFolder</name>
     <message>
         <source>The shipped folder %1 is missing.</source>
@@ -468,6 +555,10 @@
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Digital Concret Test Hammer</source>
+        <translation>数字混凝土回弹仪</translation>
     </message>
 </context>
 <context>
@@ -766,6 +857,26 @@ Organization</source>
 Production Departmen</source>
         <extracomment>The concrete producer; the English label is spelt so on purpose.</extracomment>
         <translation>混凝土生产单位：</translation>
+    </message>
+    <message>
+        <source>By correction</source>
+        <translation>按修正值</translation>
+    </message>
+    <message>
+        <source>By pumped-concrete curve</source>
+        <translation>按泵送曲线</translation>
+    </message>
+    <message>
+        <source>Pumped Concrete:</source>
+        <translation>泵送混凝土：</translation>
+    </message>
+    <message>
+        <source>Standard&apos;s arithmetic</source>
+        <translation>按规程计算</translation>
+    </message>
+    <message>
+        <source>Means in exact decimals rounded to 0.1, the representative carbonation depth rounded to the nearest 0.5 mm and used for every area</source>
+        <translation>平均值按十进制精确计算并修约至 0.1，碳化深度代表值修约至最近的 0.5 mm 并用于全部测区</translation>
     </message>
 </context>
 <context>
@@ -1072,13 +1183,17 @@ Production Departmen</source>
         <source>The clipboard holds no cores: copy rows of component number, area number and core strength.</source>
         <translation>剪贴板中没有芯样：请复制构件序号、测区号和芯样强度的行。</translation>
     </message>
+    <message>
+        <source>test areas with a stored strength outside 0 to %1 MPa or not a number (component/area): %2</source>
+        <translation>测区强度超出 0～%1 MPa 或不是数值（构件/测区）：%2</translation>
+    </message>
+    <message>
+        <source>the estimate is not a strength above 0 MPa</source>
+        <translation>推定值不是大于 0 MPa 的强度</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TCreateStrengthCurveFrm</name>
-    <message>
-        <source>建立测强曲线</source>
-        <translation>建立测强曲线</translation>
-    </message>
     <message>
         <source>Fit to paired tests</source>
         <translation>由试件数据拟合</translation>
@@ -1331,25 +1446,17 @@ C = %3</translation>
         <source>%1.</source>
         <translation>%1。</translation>
     </message>
+    <message>
+        <source>Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.</source>
+        <translation>不合格：只有 %1 组数据，少于曲线合格所需的 %2 组。</translation>
+    </message>
+    <message>
+        <source>Create Strength Curve</source>
+        <translation>建立测强曲线</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TLoadStrengthCurveFrm</name>
-    <message>
-        <source>加载测强曲线</source>
-        <translation>加载测强曲线</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>当前测强曲线：</source>
-        <translation>当前测强曲线：</translation>
-    </message>
     <message>
         <source>Curve folder not found!</source>
         <translation>找不到测强曲线文件夹！</translation>
@@ -1366,6 +1473,22 @@ C = %3</translation>
         <source>The strength curve %1 cannot be used.</source>
         <translation>测强曲线 %1 无法使用。</translation>
     </message>
+    <message>
+        <source>Load Strength Curve</source>
+        <translation>加载测强曲线</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Current strength curve: </source>
+        <translation>当前测强曲线：</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TSDIAppForm</name>
@@ -1374,16 +1497,8 @@ C = %3</translation>
         <translation>新建工程(&amp;N)</translation>
     </message>
     <message>
-        <source>新建工程文件</source>
-        <translation>新建工程文件</translation>
-    </message>
-    <message>
         <source>Open Project(&amp;O)</source>
         <translation>打开工程(&amp;O)</translation>
-    </message>
-    <message>
-        <source>打开工程文件</source>
-        <translation>打开工程文件</translation>
     </message>
     <message>
         <source>Save(&amp;S)</source>
@@ -1406,32 +1521,16 @@ C = %3</translation>
         <translation>退出(&amp;X)</translation>
     </message>
     <message>
-        <source>退出</source>
-        <translation>退出</translation>
-    </message>
-    <message>
         <source>Cu&amp;t</source>
         <translation>剪切(&amp;T)</translation>
-    </message>
-    <message>
-        <source>剪切</source>
-        <translation>剪切</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
         <translation>复制(&amp;C)</translation>
     </message>
     <message>
-        <source>拷贝</source>
-        <translation>拷贝</translation>
-    </message>
-    <message>
         <source>&amp;Paste</source>
         <translation>粘贴(&amp;P)</translation>
-    </message>
-    <message>
-        <source>粘贴</source>
-        <translation>粘贴</translation>
     </message>
     <message>
         <source>Abort(&amp;A)</source>
@@ -1439,132 +1538,24 @@ C = %3</translation>
         <translation>关于(&amp;A)</translation>
     </message>
     <message>
-        <source>关于</source>
-        <translation>关于</translation>
-    </message>
-    <message>
-        <source>新建构件(&amp;C)</source>
-        <translation>新建构件(&amp;C)</translation>
-    </message>
-    <message>
-        <source>新建构件</source>
-        <translation>新建构件</translation>
-    </message>
-    <message>
         <source>Delete Component(&amp;D)</source>
         <translation>删除构件(&amp;D)</translation>
-    </message>
-    <message>
-        <source>删除构件</source>
-        <translation>删除构件</translation>
     </message>
     <message>
         <source>Import Component(&amp;I)</source>
         <translation>导入构件(&amp;I)</translation>
     </message>
     <message>
-        <source>导入构件</source>
-        <translation>导入构件</translation>
-    </message>
-    <message>
-        <source>导出构件(&amp;E)</source>
-        <translation>导出构件(&amp;E)</translation>
-    </message>
-    <message>
-        <source>导出构件</source>
-        <translation>导出构件</translation>
-    </message>
-    <message>
-        <source>新建测区(&amp;A)</source>
-        <translation>新建测区(&amp;A)</translation>
-    </message>
-    <message>
-        <source>新建测区</source>
-        <translation>新建测区</translation>
-    </message>
-    <message>
-        <source>删除测区(&amp;R)</source>
-        <translation>删除测区(&amp;R)</translation>
-    </message>
-    <message>
-        <source>删除测区</source>
-        <translation>删除测区</translation>
-    </message>
-    <message>
-        <source>导出到文本</source>
-        <translation>导出到文本</translation>
-    </message>
-    <message>
-        <source>将报告输出为文本</source>
-        <translation>将报告输出为文本</translation>
-    </message>
-    <message>
-        <source>导出到Excel</source>
-        <translation>导出到Excel</translation>
-    </message>
-    <message>
-        <source>将报告生成为Excel</source>
-        <translation>将报告生成为Excel</translation>
-    </message>
-    <message>
         <source>Print Setup(&amp;U)</source>
         <translation>打印设置(&amp;U)</translation>
-    </message>
-    <message>
-        <source>打印设置</source>
-        <translation>打印设置</translation>
     </message>
     <message>
         <source>Print Preview(&amp;V)</source>
         <translation>打印预览(&amp;V)</translation>
     </message>
     <message>
-        <source>打印预览</source>
-        <translation>打印预览</translation>
-    </message>
-    <message>
-        <source>建立测强曲线(&amp;B)</source>
-        <translation>建立测强曲线(&amp;B)</translation>
-    </message>
-    <message>
-        <source>建立测强曲线</source>
-        <translation>建立测强曲线</translation>
-    </message>
-    <message>
-        <source>输出报告文档(&amp;X)</source>
-        <translation>输出报告文档(&amp;X)</translation>
-    </message>
-    <message>
-        <source>输出报告</source>
-        <translation>输出报告</translation>
-    </message>
-    <message>
-        <source>计算单个构件(&amp;S)</source>
-        <translation>计算单个构件(&amp;S)</translation>
-    </message>
-    <message>
-        <source>计算</source>
-        <translation>计算</translation>
-    </message>
-    <message>
-        <source>计算批量构件(&amp;G)</source>
-        <translation>计算批量构件(&amp;G)</translation>
-    </message>
-    <message>
-        <source>批量计算</source>
-        <translation>批量计算</translation>
-    </message>
-    <message>
         <source>Print(&amp;P)</source>
         <translation>打印(&amp;P)</translation>
-    </message>
-    <message>
-        <source>打印</source>
-        <translation>打印</translation>
-    </message>
-    <message>
-        <source>加载测强曲线</source>
-        <translation>加载测强曲线</translation>
     </message>
     <message>
         <source>File(&amp;F)</source>
@@ -1573,10 +1564,6 @@ C = %3</translation>
     <message>
         <source>File related commands</source>
         <translation>文件相关命令</translation>
-    </message>
-    <message>
-        <source>Recent Projects</source>
-        <translation>最近的工程</translation>
     </message>
     <message>
         <source>Export Text File</source>
@@ -1671,22 +1658,6 @@ Do you want to replace it?</source>
         <translation>删除构件“%1”吗？</translation>
     </message>
     <message>
-        <source>您所使用的测强曲线</source>
-        <translation>您所使用的测强曲线</translation>
-    </message>
-    <message>
-        <source>不存在！</source>
-        <translation>不存在！</translation>
-    </message>
-    <message>
-        <source>输出报告文档</source>
-        <translation>输出报告文档</translation>
-    </message>
-    <message>
-        <source>测强曲线读取失败！</source>
-        <translation>测强曲线读取失败！</translation>
-    </message>
-    <message>
         <source>These are neither projects nor component files and were not opened:</source>
         <translation>下列文件既不是工程文件也不是构件文件，未打开：</translation>
     </message>
@@ -1697,10 +1668,6 @@ Do you want to replace it?</source>
     <message>
         <source>The project file %1 no longer exists; it was removed from the recent projects.</source>
         <translation>工程文件 %1 已不存在，已从最近的工程中移除。</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>语言</translation>
     </message>
     <message>
         <source>System Default</source>
@@ -1737,10 +1704,6 @@ Nothing was calculated.</source>
         <translation>构件 %1：</translation>
     </message>
     <message>
-        <source>Test Records</source>
-        <translation>检测原始记录</translation>
-    </message>
-    <message>
         <source>Preview the test records of every component</source>
         <translation>预览各构件的检测原始记录</translation>
     </message>
@@ -1759,10 +1722,6 @@ Nothing was calculated.</source>
     <message>
         <source>Redo the change undone last</source>
         <translation>重做上一步撤销的修改</translation>
-    </message>
-    <message>
-        <source>Edit Test Data(&amp;T)</source>
-        <translation>编辑测试数据(&amp;T)</translation>
     </message>
     <message>
         <source>Create components and areas, and edit readings and conditions in the grid</source>
@@ -1808,6 +1767,186 @@ Reload it?</source>
         <source>%1 is not a settings file.</source>
         <translation>%1不是设置文件。</translation>
     </message>
+    <message>
+        <source>Create a new project</source>
+        <translation>新建工程文件</translation>
+    </message>
+    <message>
+        <source>Open a project file</source>
+        <translation>打开工程文件</translation>
+    </message>
+    <message>
+        <source>Quit the program</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Cut the selection to the clipboard</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy the selection to the clipboard</source>
+        <translation>拷贝</translation>
+    </message>
+    <message>
+        <source>Paste from the clipboard</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Edit Test Data(&amp;D)</source>
+        <translation>编辑测试数据(&amp;D)</translation>
+    </message>
+    <message>
+        <source>About the program</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>New Component(&amp;C)</source>
+        <translation>新建构件(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Create a component with one test area</source>
+        <translation>新建构件</translation>
+    </message>
+    <message>
+        <source>Delete the selected component</source>
+        <translation>删除构件</translation>
+    </message>
+    <message>
+        <source>Import component files from the hammer or another project</source>
+        <translation>导入构件</translation>
+    </message>
+    <message>
+        <source>Export Component(&amp;E)</source>
+        <translation>导出构件(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Export the selected component to a component file</source>
+        <translation>导出构件</translation>
+    </message>
+    <message>
+        <source>New Area(&amp;A)</source>
+        <translation>新建测区(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Add a test area to the current component</source>
+        <translation>新建测区</translation>
+    </message>
+    <message>
+        <source>Delete Area(&amp;R)</source>
+        <translation>删除测区(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Delete the selected test areas</source>
+        <translation>删除测区</translation>
+    </message>
+    <message>
+        <source>Export the report as a text file</source>
+        <translation>将报告输出为文本</translation>
+    </message>
+    <message>
+        <source>Export the report to an Excel file</source>
+        <translation>将报告生成为Excel</translation>
+    </message>
+    <message>
+        <source>Choose the paper, orientation and margins</source>
+        <translation>打印设置</translation>
+    </message>
+    <message>
+        <source>Preview the test report</source>
+        <translation>打印预览</translation>
+    </message>
+    <message>
+        <source>Test Records(&amp;T)</source>
+        <translation>检测原始记录(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Create Strength Curve(&amp;B)</source>
+        <translation>建立测强曲线(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Fit a strength curve to pairs of rebound values and core strengths</source>
+        <translation>建立测强曲线</translation>
+    </message>
+    <message>
+        <source>Export Report Document(&amp;X)</source>
+        <translation>输出报告文档(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Export the report as a document</source>
+        <translation>输出报告</translation>
+    </message>
+    <message>
+        <source>Calculate Component(&amp;S)</source>
+        <translation>计算单个构件(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Calculate the current component</source>
+        <translation>计算</translation>
+    </message>
+    <message>
+        <source>Batch Inspection(&amp;G)</source>
+        <translation>计算批量构件(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Evaluate components as an inspection lot</source>
+        <translation>批量计算</translation>
+    </message>
+    <message>
+        <source>Print the test report</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Load Strength Curve(&amp;L)</source>
+        <translation>加载测强曲线(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Choose the strength curve used for calculation</source>
+        <translation>加载测强曲线</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Recent Projects(&amp;R)</source>
+        <translation>最近的工程(&amp;R)</translation>
+    </message>
+    <message>
+        <source>New Component</source>
+        <translation>新构件</translation>
+    </message>
+    <message>
+        <source>Save the project under another name?</source>
+        <translation>是否将工程另存为其他文件？</translation>
+    </message>
+    <message>
+        <source>%1 is not a project file but a component file; Import Component reads it.</source>
+        <translation>%1 不是工程文件，而是构件文件，请用“导入构件”读取。</translation>
+    </message>
+    <message>
+        <source>%1 is a damaged project file.</source>
+        <translation>%1 是已损坏的工程文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not a project file.</source>
+        <translation>%1 不是工程文件。</translation>
+    </message>
+    <message>
+        <source>The strength curve %1 you use does not exist!</source>
+        <translation>您所使用的测强曲线%1不存在！</translation>
+    </message>
+    <message>
+        <source>Export Report Document</source>
+        <translation>输出报告文档</translation>
+    </message>
+    <message>
+        <source>The strength curve could not be read!</source>
+        <translation>测强曲线读取失败！</translation>
+    </message>
+    <message>
+        <source>Language(&amp;L)</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TStrengthCurve_Syn_Form</name>
@@ -1816,20 +1955,20 @@ Reload it?</source>
         <translation>选择对话框</translation>
     </message>
     <message>
-        <source>设备曲线：</source>
-        <translation>设备曲线：</translation>
-    </message>
-    <message>
-        <source>本机曲线：</source>
-        <translation>本机曲线：</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>Device curves:</source>
+        <translation>设备曲线：</translation>
+    </message>
+    <message>
+        <source>Curves on this computer:</source>
+        <translation>本机曲线：</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
 // evaluate, and the curve part of dump.
-#include <QCommandLineParser>
 #include <iostream>
 #include <optional>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "evaluation/evaluation.h"
@@ -12,6 +12,7 @@
 #include "model/number_text.h"
 #include "model/rebound_file.h"
 #include "platform/files.h"
+#include "platform/input_file.h"
 #include "platform/text_codec.h"
 #include "settings/app_context.h"
 #include "settings/evaluation_curve.h"
@@ -23,7 +24,8 @@ namespace {
 
 // "component 2 \"KZ-1\"": the position from 1 and the name in UTF-8.
 std::string component_label(std::size_t index, const ComponentInfo& c) {
-    return "component " + std::to_string(index + 1) + " \"" + platform::ansi_to_utf8(c.component_name) + "\"";
+    return "component " + std::to_string(index + 1) + " \"" +
+           platform::terminal_text(platform::ansi_to_utf8(c.component_name)) + "\"";
 }
 
 // What the operator must know about one component's evaluation, as one
@@ -59,6 +61,28 @@ std::string component_summary(std::size_t index, const ComponentInfo& c) {
            platform::ansi_to_utf8(c.curve_filename);
 }
 
+// One of two named choices of an option (--pumped correction|curve): the
+// value, nothing when the option is absent, or the usage error's status.
+template <class T>
+struct Choice {
+    const char* name;
+    T value;
+};
+template <class T>
+std::optional<int> choice_option(const Arguments& a, const char* option, Choice<T> first, Choice<T> second,
+                                 std::optional<T>& chosen) {
+    const std::optional<QString> value = a.value(option);
+    if (!value) return std::nullopt;
+    for (const Choice<T>& c : {first, second}) {
+        if (*value == QLatin1String(c.name)) {
+            chosen = c.value;
+            return std::nullopt;
+        }
+    }
+    return usage_error(std::string("evaluate: --") + option + " takes " + first.name + " or " + second.name +
+                       ", not \"" + value->toStdString() + "\"");
+}
+
 }  // namespace
 
 int dump_curve_file(const std::filesystem::path& file, bool pretty) {
@@ -86,8 +110,24 @@ int dump_curve_file(const std::filesystem::path& file, bool pretty) {
     const std::int64_t announced = std::int64_t{curve.row_count} * curve.column_count;
     if (curve.row_count <= 0 || curve.column_count <= 0 || announced > kMaxCurveValues) {
         std::cout << std::endl;
-        return fail(file, "the curve header announces " + std::to_string(curve.row_count) + " rows x " +
-                              std::to_string(curve.column_count) + " columns, not a table of 1 to " +
+        // The reader keeps nothing of a header beyond the limit: its own
+        // numbers are read again for the message.
+        std::int64_t rows = curve.row_count;
+        std::int64_t columns = curve.column_count;
+        if (Result<platform::InputFile> again = platform::InputFile::open(file); again) {
+            unsigned char header[8] = {};
+            if (again->read(reinterpret_cast<char*>(header), sizeof header) == sizeof header) {
+                const auto field = [&](int at) {
+                    return static_cast<std::int32_t>(std::uint32_t{header[at]} | std::uint32_t{header[at + 1]} << 8 |
+                                                     std::uint32_t{header[at + 2]} << 16 |
+                                                     std::uint32_t{header[at + 3]} << 24);
+                };
+                rows = field(0);
+                columns = field(4);
+            }
+        }
+        return fail(file, "the curve header announces " + std::to_string(rows) + " rows x " +
+                              std::to_string(columns) + " columns, not a table of 1 to " +
                               std::to_string(kMaxCurveValues) + " values");
     }
     if (curve.padded_values > 0) {
@@ -99,71 +139,54 @@ int dump_curve_file(const std::filesystem::path& file, bool pretty) {
 }
 
 int run_evaluate(AppContext& context, const QStringList& args) {
-    QCommandLineParser parser;
-    const QCommandLineOption curve_option(QStringList{QStringLiteral("c"), QStringLiteral("curve")},
-                                          QStringLiteral("Strength curve file."), QStringLiteral("FILE"));
-    const QCommandLineOption output_option(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                           QStringLiteral("Save the result here."), QStringLiteral("OUT"));
-    const QCommandLineOption strict_option(QStringList{QStringLiteral("strict")},
-                                           QStringLiteral("Refuse to save when an area lies outside the curve."));
-    const QCommandLineOption pumped_option(
-        QStringList{QStringLiteral("pumped")},
-        QStringLiteral("Pumped concrete: the correction added to the curve, or the pumped-concrete curve "
-                       "(default: the project's setting)."),
-        QStringLiteral("correction|curve"));
-    const QCommandLineOption arithmetic_option(
-        QStringList{QStringLiteral("arithmetic")},
-        QStringLiteral("The hammer's arithmetic, or the standard's exact decimals (default: the project's "
-                       "setting)."),
-        QStringLiteral("device|standard"));
-    parser.addOption(curve_option);
-    parser.addOption(output_option);
-    parser.addOption(strict_option);
-    parser.addOption(pumped_option);
-    parser.addOption(arithmetic_option);
-    QStringList positional;
-    int status = 0;
-    if (!parse_command(parser, "evaluate", args, 1, 1, positional, status)) return status;
+    static constexpr OptionSpec kOptions[] = {{"curve", "c", true},
+                                              {"output", "o", true},
+                                              {"strict", {}, false},
+                                              {"pumped", {}, true},
+                                              {"arithmetic", {}, true}};
+    Arguments a;
+    if (const auto status = parse_arguments("evaluate", command_usage("evaluate"), args, kOptions, 1, 1, a)) {
+        return *status;
+    }
 
     std::optional<PumpedRule> pumped_rule;
-    if (parser.isSet(pumped_option)) {
-        const QString value = parser.value(pumped_option);
-        if (value == QLatin1String("correction")) {
-            pumped_rule = PumpedRule::Correction;
-        } else if (value == QLatin1String("curve")) {
-            pumped_rule = PumpedRule::Curve;
-        } else {
-            return usage_error("evaluate: --pumped takes correction or curve, not \"" + value.toStdString() + "\"");
-        }
-    }
     std::optional<Arithmetic> arithmetic;
-    if (parser.isSet(arithmetic_option)) {
-        const QString value = parser.value(arithmetic_option);
-        if (value == QLatin1String("device")) {
-            arithmetic = Arithmetic::Device;
-        } else if (value == QLatin1String("standard")) {
-            arithmetic = Arithmetic::Standard;
-        } else {
-            return usage_error("evaluate: --arithmetic takes device or standard, not \"" + value.toStdString() + "\"");
-        }
+    if (const auto status = choice_option(a, "pumped", {"correction", PumpedRule::Correction},
+                                          {"curve", PumpedRule::Curve}, pumped_rule)) {
+        return *status;
+    }
+    if (const auto status = choice_option(a, "arithmetic", {"device", Arithmetic::Device},
+                                          {"standard", Arithmetic::Standard}, arithmetic)) {
+        return *status;
     }
 
-    const std::filesystem::path project_path = arg_path(positional[0]);
+    const std::filesystem::path project_path = arg_path(a.positional()[0]);
     // Without --curve, the curve the window evaluates with: the one chosen
     // in its curve selection dialog, or the standard curve.
+    // The curve's file is kept to check that the result is not saved over it.
     std::optional<EvaluationCurve> chosen;
-    if (parser.isSet(curve_option)) {
-        chosen.emplace(arg_path(parser.value(curve_option)));
+    std::filesystem::path curve_path;
+    if (const auto given = a.value("curve")) {
+        curve_path = arg_path(*given);
+        chosen.emplace(curve_path);
     } else {
         setting& store = context.get_setting();
         if (const Result<void> read = store.read_existing_ini(); !read) {
             return fail(read.error().file, read.error().message + "; nothing was evaluated");
         }
         chosen.emplace(context);
+        // A name outside the curve folder is refused below, as no curve.
+        const std::filesystem::path name = platform::path_from_ansi(store.evaluation_curve_file());
+        if (is_plain_file_name(name)) curve_path = context.curve_folder() / name;
     }
-    const std::filesystem::path out_path =
-        parser.isSet(output_option) ? arg_path(parser.value(output_option)) : project_path;
-    const bool strict = parser.isSet(strict_option);
+    const std::filesystem::path out_path = a.has("output") ? arg_path(*a.value("output")) : project_path;
+    const bool strict = a.has("strict");
+
+    // The result may replace the project, never the curve it was evaluated with.
+    const std::filesystem::path inputs[] = {curve_path};
+    if (const Result<void> distinct = platform::refuse_output_over_inputs(out_path, inputs); !distinct) {
+        return fail(distinct.error());
+    }
 
     // The file saved is not changed by anyone else from before the project
     // is read until the result is in place.
@@ -201,8 +224,7 @@ int run_evaluate(AppContext& context, const QStringList& args) {
     Strength_Curve pumped_curve;
     if (rules.pumped == PumpedRule::Curve && curves.name == kUniformCurveFile) {
         const std::filesystem::path pumped_path =
-            (parser.isSet(curve_option) ? arg_path(parser.value(curve_option)).parent_path() : context.curve_folder()) /
-            kPumpedCurveFile;
+            (a.has("curve") ? curve_path.parent_path() : context.curve_folder()) / kPumpedCurveFile;
         if (const auto defect = read_curve_for_evaluation(pumped_path, pumped_curve)) {
             return fail(pumped_path, "cannot be used as the pumped-concrete curve: " + describe(*defect) +
                                          "; nothing was evaluated");

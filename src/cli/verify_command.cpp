@@ -1,8 +1,8 @@
 // verify: which areas of a project hold readings typed by hand, and which
 // conditions were entered at the desk, for a laboratory's quality check.
-#include <QCommandLineParser>
 #include <iostream>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "model/rebound_file.h"
@@ -39,15 +39,14 @@ void json_numbers(JsonWriter& json, const char* name, const std::vector<std::int
 }  // namespace
 
 int run_verify(AppContext& context, const QStringList& args) {
-    QCommandLineParser parser;
-    const QCommandLineOption json_option(QStringList{QStringLiteral("json")}, QStringLiteral("Print JSON."));
-    parser.addOption(json_option);
-    QStringList positional;
-    int status = 0;
-    if (!parse_command(parser, "verify", args, 1, 1, positional, status)) return status;
-    const bool as_json = parser.isSet(json_option);
+    static constexpr OptionSpec kOptions[] = {{"json", {}, false}};
+    Arguments a;
+    if (const auto status = parse_arguments("verify", command_usage("verify"), args, kOptions, 1, 1, a)) {
+        return *status;
+    }
+    const bool as_json = a.has("json");
 
-    const std::filesystem::path project_path = arg_path(positional[0]);
+    const std::filesystem::path project_path = arg_path(a.positional()[0]);
     ReboundFile project;
     if (const Result<void> loaded = project.load(project_path, context.today_text()); !loaded) {
         return fail(loaded.error());
@@ -82,7 +81,7 @@ int run_verify(AppContext& context, const QStringList& args) {
             const auto desk = areas_with(c, area_flags::kDeskConditions);
             typed += static_cast<std::int64_t>(readings.size());
             if (readings.empty() && desk.empty()) continue;
-            std::cout << "component " << i + 1 << " \"" << platform::ansi_to_utf8(c.component_name) << "\":";
+            std::cout << "component " << i + 1 << " \"" << platform::terminal_text(platform::ansi_to_utf8(c.component_name)) << "\":";
             if (!readings.empty()) std::cout << " readings typed by hand in areas " << list_text(readings) << ";";
             if (!desk.empty()) std::cout << " conditions entered at the desk in areas " << list_text(desk) << ";";
             std::cout << "\n";

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QUndoCommand>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -401,9 +402,14 @@ QString ProjectDocument::projectPathFor(const QString& chosen) {
 Result<void> ProjectDocument::write(bool overwriteOutsideChanges) {
     const std::filesystem::path path = platform::to_path(mFileName);
     // The check and the write under one lock: no other program of ours can
-    // save between them.
-    Result<platform::FileLock> lock = platform::FileLock::acquire(path);
-    if (!lock) return lock.error();
+    // save between them. The window may hold it already, while it asked the
+    // operator about an outside change.
+    std::optional<platform::FileLock> lock;
+    if (!platform::FileLock::held(path)) {
+        Result<platform::FileLock> taken = platform::FileLock::acquire(path);
+        if (!taken) return taken.error();
+        lock.emplace(std::move(*taken));
+    }
     if (!overwriteOutsideChanges && fileChangedOnDisk(true)) {
         FileError changed{FileError::Kind::Busy, path, {}, {}, {}};
         return changed.say(kOutsideChangeCode, {}, kOutsideChange);
@@ -534,6 +540,9 @@ bool ProjectDocument::removeComponent(std::size_t index) {
 
 std::size_t ProjectDocument::createComponent() {
     ComponentInfo c(mContext.today_text());
+    if (!mNewComponentName.empty()) {
+        c.component_name = mNewComponentName;
+    }
     AreaData area;
     area.clear();
     // A component entered by hand: its readings can only be typed.
@@ -626,13 +635,7 @@ bool ProjectDocument::setBatchSettings(const BatchSettings& settings, std::strin
         if (problem) *problem = "neither spare text of the project header can take the batch settings";
         return false;
     }
-    BatchState after = BatchStateCommand::of(mProject);
-    BatchState before = after;
-    after.text1 = header->text1;
-    after.text2 = header->text2;
-    if (after != before) {
-        mUndo.push(new BatchStateCommand(*this, tr("Batch Settings"), std::move(before), std::move(after)));
-    }
+    pushHeaderSpareTexts(tr("Batch Settings"), *header);
     return true;
 }
 
@@ -692,14 +695,18 @@ std::optional<EvaluationCurves> ProjectDocument::evaluationCurves(CurveProblem* 
 bool ProjectDocument::setEvaluationRules(const EvaluationRules& rules) {
     const auto header = header_texts_with_rules(mProject, rules);
     if (!header) return false;
+    pushHeaderSpareTexts(tr("Evaluation Rules"), *header);
+    return true;
+}
+
+void ProjectDocument::pushHeaderSpareTexts(const QString& step, const HeaderSpareTexts& header) {
     BatchState before = BatchStateCommand::of(mProject);
     BatchState after = before;
-    after.text1 = header->text1;
-    after.text2 = header->text2;
+    after.text1 = header.text1;
+    after.text2 = header.text2;
     if (after != before) {
-        mUndo.push(new BatchStateCommand(*this, tr("Evaluation Rules"), std::move(before), std::move(after)));
+        mUndo.push(new BatchStateCommand(*this, step, std::move(before), std::move(after)));
     }
-    return true;
 }
 
 ProjectDocument::Evaluated ProjectDocument::evaluateComponent(std::size_t index) {

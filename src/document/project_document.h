@@ -80,6 +80,8 @@ public:
     // The name newProject gives (ANSI bytes); empty: the model's own
     // "New Project". A window sets it in its language.
     void setNewProjectName(std::string name) { mNewProjectName = std::move(name); }
+    // The same for the components createComponent makes ("New Component").
+    void setNewComponentName(std::string name) { mNewComponentName = std::move(name); }
     ~ProjectDocument() override;
 
     const ReboundFile& project() const { return mProject; }
@@ -285,6 +287,9 @@ private:
     friend class BatchStateCommand;
     Result<void> write(bool overwriteOutsideChanges);
     void rememberFileIdentity();
+    // Puts the header's two spare texts as one undoable step named `step`;
+    // nothing is pushed when they do not change.
+    void pushHeaderSpareTexts(const QString& step, const HeaderSpareTexts& header);
     // Replaces the component at `index` by `value`, with its mark, and says so.
     void putComponent(std::size_t index, const ComponentInfo& value, bool notRecalculated);
     // How a component step leaves the not-recalculated mark.
@@ -303,6 +308,7 @@ private:
 
     const AppContext& mContext;
     std::string mNewProjectName;
+    std::string mNewComponentName;
     ReboundFile mProject;
     QString mFileName;
     EvaluationCurve mCurve;

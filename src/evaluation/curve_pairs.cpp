@@ -3,12 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <system_error>
 
 #include "model/number_text.h"
+#include "platform/input_file.h"
+#include "platform/text_codec.h"
 
 namespace rebound {
 
@@ -86,20 +86,37 @@ std::optional<double> parse_pair_number(std::string_view text) {
     return value;
 }
 
+namespace {
+
+bool within(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+}  // namespace
+
+const char* pair_defect_field(const CurvePair& pair) {
+    if (!within(pair.rm, kMinPairRebound, kMaxPairRebound)) return "rm";
+    if (!within(pair.depth, kMinPairDepth, kMaxPairDepth)) return "depth";
+    if (!within(pair.strength, kMinPairStrength, kMaxPairStrength)) return "strength";
+    return nullptr;
+}
+
 std::optional<Message> pair_defect(const CurvePair& pair) {
-    if (!std::isfinite(pair.rm) || pair.rm <= 0.0) {
-        return coded("pair_rebound", {}, "the rebound value must be above 0");
+    const char* field = pair_defect_field(pair);
+    if (!field) return std::nullopt;
+    if (field == std::string_view("rm")) {
+        return coded("pair_rebound_range",
+                     {one_decimal(kMinPairRebound), one_decimal(kMaxPairRebound), one_decimal(pair.rm)},
+                     "the rebound value must lie from %1 to %2, not %3");
     }
-    if (!std::isfinite(pair.depth) || pair.depth < 0.0) {
-        return coded("pair_depth_negative", {}, "the carbonation depth must not be negative");
+    if (field == std::string_view("depth")) {
+        return coded("pair_depth_range",
+                     {one_decimal(kMinPairDepth), one_decimal(kMaxPairDepth), one_decimal(pair.depth)},
+                     "the carbonation depth must lie from %1 to %2 mm, not %3");
     }
-    if (pair.depth > kMaxPairDepth) {
-        return coded("pair_depth_over", {one_decimal(kMaxPairDepth)}, "the carbonation depth must not exceed %1 mm");
-    }
-    if (!std::isfinite(pair.strength) || pair.strength <= 0.0) {
-        return coded("pair_strength", {}, "the strength must be above 0");
-    }
-    return std::nullopt;
+    return coded("pair_strength_range",
+                 {one_decimal(kMinPairStrength), one_decimal(kMaxPairStrength), one_decimal(pair.strength)},
+                 "the strength must lie from %1 to %2 MPa, not %3");
 }
 
 Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std::filesystem::path& file) {
@@ -138,7 +155,7 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
             if (!header) {
                 return fail(line_no, start, {},
                             "the first line must be the header " + std::string(kPairsHeader) + ", not \"" +
-                                std::string(line) + "\"");
+                                platform::terminal_text(line, platform::kQuotedTextLimit) + "\"");
             }
             header_seen = true;
             continue;
@@ -155,7 +172,8 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
             if (cell.empty()) return fail(line_no, start, kColumnNames[i], std::string(kColumnNames[i]) + " is empty");
             const std::optional<double> value = parse_pair_number(cell);
             if (!value) {
-                std::string what = std::string(kColumnNames[i]) + " \"" + cell + "\" is not a number";
+                std::string what = std::string(kColumnNames[i]) + " \"" +
+                                   platform::terminal_text(cell, platform::kQuotedTextLimit) + "\" is not a number";
                 if (cell.find(',') != std::string::npos) what += "; write a decimal point, not a comma";
                 return fail(line_no, start, kColumnNames[i], what);
             }
@@ -163,8 +181,7 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
         }
         const CurvePair pair{figures[0], figures[1], figures[2]};
         if (const auto defect = pair_defect(pair)) {
-            const char* field = pair.rm <= 0.0 ? "rm" : (pair.depth < 0.0 || pair.depth > kMaxPairDepth) ? "depth" : "strength";
-            return fail(line_no, start, field, defect->english);
+            return fail(line_no, start, pair_defect_field(pair), defect->english);
         }
         pairs.push_back(pair);
     }
@@ -177,26 +194,9 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
 }
 
 Result<std::vector<CurvePair>> read_pairs_csv(const std::filesystem::path& path) {
-    FileError error;
-    error.kind = FileError::Kind::CannotOpen;
-    error.file = path;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error.message = "is a folder, not a file";
-        return error;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error.message = "cannot be opened";
-        return error;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error.message = "cannot be read";
-        return error;
-    }
-    return parse_pairs_csv(content.str(), path);
+    const Result<std::string> content = platform::read_small_file(path, "a table of pairs");
+    if (!content) return content.error();
+    return parse_pairs_csv(*content, path);
 }
 
 std::string pairs_csv_text(const std::vector<CurvePair>& pairs) {

@@ -34,6 +34,31 @@
 
 namespace rebound::platform {
 
+const char* system_error_sentence(int code) {
+    switch (code) {
+        case EACCES:
+        case EPERM:
+            return "permission_denied";
+        case ENOSPC:
+            return "no_space";
+#ifdef EDQUOT
+        case EDQUOT:
+            return "quota_exceeded";
+#endif
+        case EROFS:
+            return "read_only_disk";
+        case ENOENT:
+        case ENOTDIR:
+            return "folder_missing";
+        case ENAMETOOLONG:
+            return "name_too_long";
+        case EIO:
+            return "io_error";
+        default:
+            return nullptr;
+    }
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,6 +125,13 @@ FileError failure(const fs::path& target, FileError::Kind kind, const std::strin
     return error;
 }
 
+// A failure in a sentence of our own, which the window words in its language.
+FileError failure(const fs::path& target, FileError::Kind kind, const char* code, const std::string& message) {
+    FileError error = failure(target, kind, message);
+    error.say(code, {}, message);
+    return error;
+}
+
 // A sink that remembers a refused write and the system's reason for it.
 class FailingSink : public ByteSink {
 public:
@@ -131,8 +163,8 @@ std::optional<FileError> run_producer(const fs::path& target, const std::functio
         // Running out of memory, or any other error of the producer.
         return failure(target, FileError::Kind::WriteFailed, e.what());
     }
-    return failure(target, FileError::Kind::WriteFailed,
-                   sink.failed() ? sink_reason() : std::string("write abandoned"));
+    if (sink.failed()) return failure(target, FileError::Kind::WriteFailed, sink_reason());
+    return failure(target, FileError::Kind::WriteFailed, "write_abandoned", "write abandoned");
 }
 
 // The target's lock for the save, unless the caller holds it already.
@@ -200,7 +232,9 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
     // keeps the target's creation time, security and attributes), MoveFileExW
     // when it is new. A read-only target is refused before anything is
     // written.
-    const fs::path destination = save_destination(target);
+    const Result<fs::path> trusted = trusted_save_destination(target);
+    if (!trusted) return trusted.error();
+    const fs::path& destination = *trusted;
     Result<std::optional<FileLock>> lock = lock_for_save(target);
     if (!lock) return lock.error();
     remove_leftovers(destination);
@@ -281,6 +315,7 @@ public:
         return true;
     }
     std::string reason() const { return std::strerror(error_); }
+    int code() const { return error_; }
 
 private:
     int fd_;
@@ -314,6 +349,15 @@ std::string reason(int code) {
     return std::strerror(code);
 }
 
+
+// A failure the system reported with `code`: its own words in the message,
+// our sentence for the window where there is one.
+FileError system_failure(const fs::path& target, FileError::Kind kind, int code) {
+    FileError error = failure(target, kind, reason(code));
+    if (const char* sentence = system_error_sentence(code)) error.sentences = {FileError::Sentence{sentence, {}}};
+    return error;
+}
+
 }  // namespace
 
 Result<void> write_file_atomically(const std::filesystem::path& target,
@@ -325,7 +369,9 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
     // is then synced so that the new name survives a power loss. Killed
     // before the rename, the save leaves only that hidden file, which the
     // next save of the same target removes.
-    const fs::path destination = save_destination(target);
+    const Result<fs::path> trusted = trusted_save_destination(target);
+    if (!trusted) return trusted.error();
+    const fs::path& destination = *trusted;
     Result<std::optional<FileLock>> lock = lock_for_save(target);
     if (!lock) return lock.error();
     remove_leftovers(destination);
@@ -333,19 +379,21 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
 
     struct stat old {};
     const bool exists = ::lstat(destination.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return failure(target, FileError::Kind::CannotOpen, reason(errno));
+    if (!exists && errno != ENOENT) return system_failure(target, FileError::Kind::CannotOpen, errno);
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return failure(target, FileError::Kind::CannotOpen, "is a folder, not a file");
+        if (S_ISDIR(old.st_mode)) return failure(target, FileError::Kind::CannotOpen, "is_folder", "is a folder, not a file");
         if (!S_ISREG(old.st_mode)) {
-            return failure(target, FileError::Kind::CannotOpen, "is not a regular file; it is left as it is");
+            return failure(target, FileError::Kind::CannotOpen, "not_regular_kept",
+                           "is not a regular file; it is left as it is");
         }
         // A file the user made read-only stays as it is, also for root, whom
         // permission bits do not stop.
         if (::faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
-            return failure(target, FileError::Kind::CannotOpen, reason(errno));
+            return system_failure(target, FileError::Kind::CannotOpen, errno);
         }
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            return failure(target, FileError::Kind::CannotOpen, reason(EACCES) + " (the file is read-only)");
+            return failure(target, FileError::Kind::CannotOpen, "file_read_only",
+                           reason(EACCES) + " (the file is read-only)");
         }
     }
 
@@ -356,11 +404,14 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
         fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return failure(target, FileError::Kind::CannotOpen, reason(errno));
+    if (fd < 0) return system_failure(target, FileError::Kind::CannotOpen, errno);
     reached(SaveStep::StagingCreated);
 
     FdSink sink(fd);
     std::optional<FileError> error = run_producer(target, produce, sink, [&sink] { return sink.reason(); });
+    if (error && sink.failed()) {
+        if (const char* sentence = system_error_sentence(sink.code())) error->sentences = {FileError::Sentence{sentence, {}}};
+    }
     if (!error) {
         reached(SaveStep::ContentWritten);
         // The old file's owner (where the system lets us) and permissions;
@@ -370,13 +421,13 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
                 [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
             }
             if (::fchmod(fd, old.st_mode & 07777) != 0) {
-                error = failure(target, FileError::Kind::WriteFailed, reason(errno));
+                error = system_failure(target, FileError::Kind::WriteFailed, errno);
             }
         } else if (::fchmod(fd, 0666 & ~current_umask()) != 0) {
-            error = failure(target, FileError::Kind::WriteFailed, reason(errno));
+            error = system_failure(target, FileError::Kind::WriteFailed, errno);
         }
     }
-    if (!error && ::fsync(fd) != 0) error = failure(target, FileError::Kind::WriteFailed, reason(errno));
+    if (!error && ::fsync(fd) != 0) error = system_failure(target, FileError::Kind::WriteFailed, errno);
     if (!error) {
         // The name must still be the file written: one swapped for a link or
         // another file meanwhile is not put in the target's place.
@@ -385,15 +436,15 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
         if (::fstat(fd, &written) != 0 || ::lstat(staging.c_str(), &named) != 0 ||
             written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
             ::close(fd);
-            return failure(target, FileError::Kind::WriteFailed,
+            return failure(target, FileError::Kind::WriteFailed, "staging_replaced",
                            "the staging file was replaced by another program while it was written");
         }
     }
-    if (::close(fd) != 0 && !error) error = failure(target, FileError::Kind::WriteFailed, reason(errno));
+    if (::close(fd) != 0 && !error) error = system_failure(target, FileError::Kind::WriteFailed, errno);
     if (!error) {
         reached(SaveStep::StagingClosed);
         if (::rename(staging.c_str(), destination.c_str()) != 0) {
-            error = failure(target, FileError::Kind::WriteFailed, reason(errno));
+            error = system_failure(target, FileError::Kind::WriteFailed, errno);
         }
     }
     if (error) {
@@ -411,6 +462,43 @@ Result<void> write_file_atomically(const std::filesystem::path& target,
 }
 
 #endif
+
+std::optional<FileId> file_id(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // The volume's serial number and the file's index on it: the same for
+    // every name (and link) of one file.
+    const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+#endif
+}
+
+Result<void> refuse_output_over_inputs(const std::filesystem::path& output,
+                                       std::span<const std::filesystem::path> inputs) {
+    const std::optional<FileId> out = file_id(output);
+    if (!out) return {};  // a new file is nobody's input
+    for (const fs::path& input : inputs) {
+        if (input.empty() || file_id(input) != out) continue;
+        FileError error;
+        error.kind = FileError::Kind::CannotOpen;
+        error.file = output;
+        const std::string name = path_text(input);
+        error.say("output_is_input", {name},
+                  "is the same file as the input " + name + "; it is not replaced and nothing was written");
+        return error;
+    }
+    return {};
+}
 
 bool FileIdentity::differs_from(const FileIdentity& other) const {
     if (exists != other.exists) return true;

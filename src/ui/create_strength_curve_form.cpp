@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <string_view>
 #include <cmath>
 
 #include "platform/qt_bridge.h"
@@ -127,7 +128,7 @@ void FitChart::paintEvent(QPaintEvent*) {
 TCreateStrengthCurveFrm::TCreateStrengthCurveFrm(WindowContext& context, QWidget* parent)
     : QDialog(parent), mContext(context) {
     setObjectName(QStringLiteral("CreateStrengthCurveFrm"));
-    setWindowTitle(tr("建立测强曲线"));
+    setWindowTitle(tr("Create Strength Curve"));
     BuildLayout();
     KeepOneEmptyRow();
     Recompute();
@@ -446,6 +447,11 @@ void TCreateStrengthCurveFrm::Recompute() {
         verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
                                         : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
                           .arg(fixed(verdict.limits.max_delta_percent, 1), fixed(verdict.limits.max_er_percent, 1));
+        if (mFit->n < kRecommendedCurvePairs) {
+            verdictText = tr("Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.")
+                              .arg(mFit->n)
+                              .arg(kRecommendedCurvePairs);
+        }
         for (std::size_t i = 0; i < mPairs.size(); ++i) points.emplace_back(mPairs[i].strength, mFit->fitted[i]);
     } else if (!rbFit->isChecked() && mFormula) {
         figures = tr("A = %1\nB = %2\nC = %3")
@@ -541,7 +547,7 @@ bool TCreateStrengthCurveFrm::btnSaveClick() {
     }
     std::filesystem::create_directories(folder, ec);
     if (const Result<void> written = write_curve_file(build_curve(*mFormula), path); !written) {
-        prompts.message(tr("Save File Fail!"));
+        prompts.message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
         return false;
     }
     prompts.message(tr("The curve was saved as %1.").arg(QDir::toNativeSeparators(platform::from_path(path))));
@@ -553,8 +559,8 @@ bool TCreateStrengthCurveFrm::PrepareReport() {
     if (!mFit) return false;
     mReport = std::make_unique<CurveFitReportHolder>();
     const std::filesystem::path file = mContext.app().report_folder() / kFitTemplate;
-    if (!mReport->engine.load_from_file(platform::from_path(file))) {
-        mContext.prompts().message(tr("Print Preview Error!"));
+    if (const Result<void> loaded = mReport->engine.load_from_file(platform::from_path(file)); !loaded) {
+        mContext.prompts().message(ErrorText::WithReason(tr("Print Preview Error!"), loaded.error()));
         return false;
     }
     QString curveName = edCurveName->text().trimmed();
@@ -591,7 +597,9 @@ void TCreateStrengthCurveFrm::btnPdfClick() {
     if (chosen.isEmpty()) return;
     QString path = chosen;
     if (QFileInfo(path).suffix() != QLatin1String("pdf")) path += QStringLiteral(".pdf");
-    if (!mReport->engine.export_pdf(path)) mContext.prompts().message(tr("Save File Fail!"));
+    if (const Result<bool> written = report::export_pdf(mReport->engine, path, this); !written) {
+        mContext.prompts().message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
+    }
 }
 
 }  // namespace rebound

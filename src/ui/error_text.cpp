@@ -1,8 +1,11 @@
 #include "ui/error_text.h"
 
+#include <QDir>
 #include <QHash>
 #include <QStringList>
 #include <iterator>
+
+#include "platform/qt_bridge.h"
 
 namespace rebound {
 
@@ -54,7 +57,32 @@ const Pattern kSentences[] = {
     // names the place.
     {"byte_follows", QT_TRANSLATE_NOOP("ErrorText", "%1 byte follows %2 at byte %3")},
     {"bytes_follow", QT_TRANSLATE_NOOP("ErrorText", "%1 bytes follow %2 at byte %3")},
+    {"folder_missing_named", QT_TRANSLATE_NOOP("ErrorText", "the folder %1 does not exist")},
+    {"link_of_another_user",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "the link %1 belongs to %2, not to you or the owner of its folder, and is not followed")},
+    {"lock_file_unusable",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "cannot be locked for the change: its hidden lock file %1 is %2, owned by %3, and cannot be "
+                       "used; its owner or an administrator can remove it with %4")},
+    {"output_is_input",
+     QT_TRANSLATE_NOOP("ErrorText", "is the same file as the input %1; it is not replaced and nothing was written")},
+    {"file_too_large", QT_TRANSLATE_NOOP("ErrorText", "is larger than %1 bytes, the most %2 may hold")},
     {"system_reason", QT_TRANSLATE_NOOP("ErrorText", "the system reports: %1")},
+    // System errors worded for the operator (the English message keeps the
+    // system's own words).
+    {"permission_denied", QT_TRANSLATE_NOOP("ErrorText", "permission denied")},
+    {"file_read_only", QT_TRANSLATE_NOOP("ErrorText", "the file is read-only")},
+    {"no_space", QT_TRANSLATE_NOOP("ErrorText", "there is no space left on the disk")},
+    {"quota_exceeded", QT_TRANSLATE_NOOP("ErrorText", "the disk quota is used up")},
+    {"read_only_disk", QT_TRANSLATE_NOOP("ErrorText", "the disk or share is read-only")},
+    {"folder_missing", QT_TRANSLATE_NOOP("ErrorText", "the folder does not exist")},
+    {"name_too_long", QT_TRANSLATE_NOOP("ErrorText", "the file name is too long")},
+    {"io_error", QT_TRANSLATE_NOOP("ErrorText", "the disk reported an input/output error")},
+    {"not_regular_kept", QT_TRANSLATE_NOOP("ErrorText", "is not a regular file; it is left as it is")},
+    {"staging_replaced",
+     QT_TRANSLATE_NOOP("ErrorText", "the staging file was replaced by another program while it was written")},
+    {"write_abandoned", QT_TRANSLATE_NOOP("ErrorText", "the write was abandoned")},
     {"changed_outside",
      QT_TRANSLATE_NOOP("ErrorText", "was changed by another program since it was opened or saved here")},
     // Why a strength curve cannot evaluate.
@@ -74,10 +102,10 @@ const Pattern kSentences[] = {
                        "the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa")},
     {"curve_not_usable", QT_TRANSLATE_NOOP("ErrorText", "it is not usable")},
     // Why pairs or a formula make no curve.
-    {"pair_rebound", QT_TRANSLATE_NOOP("ErrorText", "the rebound value must be above 0")},
-    {"pair_depth_negative", QT_TRANSLATE_NOOP("ErrorText", "the carbonation depth must not be negative")},
-    {"pair_depth_over", QT_TRANSLATE_NOOP("ErrorText", "the carbonation depth must not exceed %1 mm")},
-    {"pair_strength", QT_TRANSLATE_NOOP("ErrorText", "the strength must be above 0")},
+    {"pair_rebound_range", QT_TRANSLATE_NOOP("ErrorText", "the rebound value must lie from %1 to %2, not %3")},
+    {"pair_depth_range",
+     QT_TRANSLATE_NOOP("ErrorText", "the carbonation depth must lie from %1 to %2 mm, not %3")},
+    {"pair_strength_range", QT_TRANSLATE_NOOP("ErrorText", "the strength must lie from %1 to %2 MPa, not %3")},
     {"formula_not_finite", QT_TRANSLATE_NOOP("ErrorText", "every figure must be a finite number")},
     {"formula_a", QT_TRANSLATE_NOOP("ErrorText", "A must be above 0")},
     {"formula_rebound_range",
@@ -206,6 +234,13 @@ QString ErrorText::Of(const FileError& error) {
     const QString translated = tr(general);
     if (translated == QLatin1String(general) && !error.message.empty()) return QString::fromStdString(error.message);
     return translated;
+}
+
+QString ErrorText::WithReason(const QString& headline, const FileError& error) {
+    const QString reason = Of(error);
+    if (error.file.empty()) return headline + QLatin1Char('\n') + reason;
+    return headline + QLatin1Char('\n') +
+           tr("%1: %2").arg(QDir::toNativeSeparators(platform::from_path(error.file)), reason);
 }
 
 }  // namespace rebound

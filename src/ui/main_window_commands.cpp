@@ -16,6 +16,7 @@
 #include "evaluation/evaluation.h"
 #include "fileio/exchange.h"
 #include "model/number_text.h"
+#include "platform/files.h"
 #include "platform/qt_bridge.h"
 #include "platform/text_codec.h"
 #include "settings/setting.h"
@@ -99,10 +100,21 @@ bool TSDIAppForm::SaveProjectAs(bool* cancelled) {
         }
     }
     mSaveError.clear();
+    // A project never replaces a file the window works from: the curve it
+    // evaluates with or the settings file, whatever name reaches them.
+    setting& store = mContext.app().get_setting();
+    const std::filesystem::path inputs[] = {
+        mContext.app().curve_folder() / platform::path_from_ansi(store.evaluation_curve_file()), store.ini_path};
+    if (const Result<void> distinct = platform::refuse_output_over_inputs(platform::to_path(target), inputs);
+        !distinct) {
+        mSaveError = tr("%1: %2").arg(QDir::toNativeSeparators(target), ErrorText::Of(distinct.error()));
+        return false;
+    }
     Result<void> saved = mDocument->saveAs(target);
     if (!saved && ProjectDocument::isOutsideChange(saved.error())) {
         // Only the document's own file, changed by another program since.
-        switch (AskAboutOutsideChange()) {
+        std::optional<platform::FileLock> lock;
+        switch (AskAboutOutsideChange(lock)) {
             case QMessageBox::Yes:
                 saved = mDocument->saveAs(target, true);
                 break;
@@ -121,15 +133,27 @@ bool TSDIAppForm::SaveProjectAs(bool* cancelled) {
     return true;
 }
 
-QMessageBox::StandardButton TSDIAppForm::AskAboutOutsideChange() {
-    return Prompts().question(
-        tr("Message"),
-        tr("%1 was changed by another program since it was opened or saved here.\n\n"
-           "Yes: overwrite it with this project, losing the other program's changes.\n"
-           "No: save this project under another name.\n"
-           "Cancel: do not save.")
-            .arg(QDir::toNativeSeparators(mDocument->fileName())),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+QMessageBox::StandardButton TSDIAppForm::AskAboutOutsideChange(std::optional<platform::FileLock>& lock) {
+    const std::filesystem::path path = platform::to_path(mDocument->fileName());
+    if (!platform::FileLock::held(path)) {
+        // Busy: another program is saving right now; the answer is then
+        // checked against what it leaves, as for a program without the lock.
+        if (Result<platform::FileLock> taken = platform::FileLock::acquire(path); taken) {
+            lock.emplace(std::move(*taken));
+        }
+    }
+    for (;;) {
+        const platform::FileIdentity asked = platform::file_identity(path, true);
+        const QMessageBox::StandardButton answer = Prompts().question(
+            tr("Message"),
+            tr("%1 was changed by another program since it was opened or saved here.\n\n"
+               "Yes: overwrite it with this project, losing the other program's changes.\n"
+               "No: save this project under another name.\n"
+               "Cancel: do not save.")
+                .arg(QDir::toNativeSeparators(mDocument->fileName())),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (!platform::file_identity(path, true).differs_from(asked)) return answer;
+    }
 }
 
 void TSDIAppForm::OfferOutsideChange() {
@@ -147,9 +171,7 @@ void TSDIAppForm::OfferOutsideChange() {
     if (Prompts().question(tr("Message"), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         const QString path = mDocument->fileName();
         if (const Result<void> reloaded = mDocument->reload(); !reloaded) {
-            Prompts().message(tr("Open Project Fail!") + QLatin1Char('\n') +
-                              tr("%1: %2").arg(QDir::toNativeSeparators(path),
-                                               QString::fromStdString(reloaded.error().message)));
+            Prompts().message(OpenFailureText(path, reloaded.error()));
             mDocument->declineOutsideChange();
         }
     } else {
@@ -169,7 +191,8 @@ bool TSDIAppForm::SaveProject(bool* cancelled) {
     Result<void> saved = mDocument->save();
     if (!saved && ProjectDocument::isOutsideChange(saved.error())) {
         // Never over another program's changes without asking.
-        switch (AskAboutOutsideChange()) {
+        std::optional<platform::FileLock> lock;
+        switch (AskAboutOutsideChange(lock)) {
             case QMessageBox::Yes:
                 saved = mDocument->save(true);
                 break;
@@ -188,12 +211,15 @@ bool TSDIAppForm::SaveProject(bool* cancelled) {
     return true;
 }
 
-void TSDIAppForm::ReportSaveFailure() {
+bool TSDIAppForm::ReportSaveFailure() {
     QString text = tr("Save Project Fail!");
     if (!mDocument->fileName().isEmpty()) {
         text += QLatin1Char('\n') + tr("%1: %2").arg(QDir::toNativeSeparators(mDocument->fileName()), mSaveError);
     }
-    Prompts().message(text);
+    // The project is still only in memory: offer another place for it.
+    text += QStringLiteral("\n\n") + tr("Save the project under another name?");
+    return Prompts().question(UserPrompts::MessageTitle(), text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool TSDIAppForm::SaveAndReport(bool (TSDIAppForm::*save)(bool*)) {
@@ -205,8 +231,8 @@ bool TSDIAppForm::SaveAndReport(bool (TSDIAppForm::*save)(bool*)) {
         mSaveError = QString::fromLocal8Bit(error.what());
         saved = false;
     }
-    if (!saved && !cancelled) {
-        ReportSaveFailure();
+    if (!saved && !cancelled && ReportSaveFailure()) {
+        return SaveAndReport(&TSDIAppForm::SaveProjectAs);
     }
     return saved;
 }
@@ -248,13 +274,29 @@ void TSDIAppForm::FileNew1Execute() {
     mDocument->newProject();
 }
 
+QString TSDIAppForm::OpenFailureText(const QString& path, const FileError& error) {
+    const QString name = QDir::toNativeSeparators(path);
+    const QString detail = ErrorText::Of(error);
+    QString what;
+    if (error.kind == FileError::Kind::Malformed) {
+        // What the operator can do about it first, the reader's detail after.
+        if (component_file_kind_of(platform::to_path(path)) != ComponentFileKind::Unsupported) {
+            what = tr("%1 is not a project file but a component file; Import Component reads it.").arg(name);
+        } else if (!error.sentences.empty() && error.sentences.front().code == "component_of") {
+            what = tr("%1 is a damaged project file.").arg(name);
+        } else {
+            what = tr("%1 is not a project file.").arg(name);
+        }
+        return tr("Open Project Fail!") + QLatin1Char('\n') + what + QLatin1Char('\n') + detail;
+    }
+    return tr("Open Project Fail!") + QLatin1Char('\n') + tr("%1: %2").arg(name, detail);
+}
+
 bool TSDIAppForm::OpenProject(const QString& path) {
     if (const Result<void> opened = mDocument->open(path); !opened) {
         // The file was read into a project of its own: the window, the
         // project and its file name stay as they were.
-        Prompts().message(
-            tr("Open Project Fail!") + QLatin1Char('\n') +
-            tr("%1: %2").arg(QDir::toNativeSeparators(path), ErrorText::Of(opened.error())));
+        Prompts().message(OpenFailureText(path, opened.error()));
         return false;
     }
     AddRecentProject(path);
@@ -389,7 +431,7 @@ void TSDIAppForm::act_export_componentExecute() {
     const Result<void> written = export_component_file(platform::to_path(path), *c);
     // A file that cannot be created ends the command silently.
     if (!written && written.error().kind != FileError::Kind::CannotOpen) {
-        Prompts().message(tr("Save File Fail!"));
+        Prompts().message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
     }
 }
 
@@ -441,7 +483,7 @@ void TSDIAppForm::act_remove_areaExecute() {
 QString TSDIAppForm::CurveProblemText(const CurveProblem& problem) {
     if (problem.outside_folder || problem.defect.kind == CurveDefect::Kind::Missing) {
         const QString name = platform::to_qstring(problem.name);  // a file name, never translated
-        return tr("您所使用的测强曲线") + name + tr("不存在！");
+        return tr("The strength curve %1 you use does not exist!").arg(name);
     }
     return UnusableCurveText(QDir::toNativeSeparators(platform::from_path(problem.path)), problem.defect);
 }
@@ -476,7 +518,7 @@ void TSDIAppForm::act_create_strength_curveExecute() {
 }
 
 void TSDIAppForm::act_export_reportExecute() {
-    Prompts().message(tr("输出报告文档"));
+    Prompts().message(tr("Export Report Document"));
 }
 
 void TSDIAppForm::act_group_caculateExecute() {
@@ -498,7 +540,7 @@ void TSDIAppForm::act_load_strength_curveExecute() {
     try {
         Prompts().showModal(*LoadStrengthCurveFrm);
     } catch (const std::exception&) {
-        Prompts().message(tr("测强曲线读取失败！"));
+        Prompts().message(tr("The strength curve could not be read!"));
     }
     LoadStrengthCurveFrm->mTargetCurve = nullptr;
 }

@@ -9,7 +9,10 @@
 
 #include "model/rebound_file.h"
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 
 namespace rebound {
@@ -26,6 +29,10 @@ public:
     // left alone, so that the caret of the box being typed in stays put.
     void RefreshProjectPanel();
 
+    // The evaluation rules are offered in edit mode only; outside it the
+    // panel is the documented header.
+    void SetEditing(bool on);
+
 private:
     // Everything, or the texts and a changed date only.
     void ShowHeader(bool whole);
@@ -39,6 +46,11 @@ private:
     WindowContext& mContext;
     std::vector<Field> mFields;
     QDateEdit* dt_agent_date = nullptr;
+    // The project's evaluation rules: pumped concrete by the correction or
+    // by the pumped-concrete curve, and the standard's arithmetic.
+    QLabel* lbl_pumped_rule = nullptr;
+    QComboBox* cb_pumped_rule = nullptr;
+    QCheckBox* chk_standard_arithmetic = nullptr;
     // The date text the picker was last set from (or set to).
     std::string mShownDate;
     // True while the panel is filled from the project: those changes are no
