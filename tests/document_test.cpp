@@ -881,7 +881,8 @@ TEST(CurveFitSession, PairsInFiguresAndCodedProblemsOut) {
     EXPECT_EQ(session.problems()[0].row, 2);
     EXPECT_EQ(session.problems()[0].notNumbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(session.problems()[1].row, 3);
-    EXPECT_EQ(session.problems()[1].message.code, "pair_depth_over");
+    EXPECT_EQ(session.problems()[1].message.code, "pair_depth_range");
+    EXPECT_EQ(session.problems()[1].message.args, (std::vector<std::string>{"0.0", "6.0", "7.0"}));
     EXPECT_FALSE(session.formula());
 
     // Too few pairs: the core's reason.
