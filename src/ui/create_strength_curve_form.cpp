@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -295,8 +296,9 @@ void TCreateStrengthCurveFrm::BuildLayout() {
     });
     connect(cbKind, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
     connect(spRecommended, &QSpinBox::valueChanged, this, [this] { Recompute(); });
+    // Only the operator's edits arrive here: the program fills the table
+    // with its signals blocked.
     connect(tblPairs, &QTableWidget::itemChanged, this, [this] {
-        if (mFilling) return;
         KeepOneEmptyRow();
         Recompute();
     });
@@ -316,8 +318,7 @@ CurveKind TCreateStrengthCurveFrm::Kind() const {
 }
 
 void TCreateStrengthCurveFrm::KeepOneEmptyRow() {
-    const bool filling = mFilling;
-    mFilling = true;
+    const QSignalBlocker quiet(tblPairs);
     // Exactly one empty row at the end, for typing the next pair.
     const auto empty = [this](int row) {
         for (int c = 0; c < 3; ++c) {
@@ -330,19 +331,21 @@ void TCreateStrengthCurveFrm::KeepOneEmptyRow() {
         tblPairs->removeRow(tblPairs->rowCount() - 1);
     }
     if (tblPairs->rowCount() == 0 || !empty(tblPairs->rowCount() - 1)) tblPairs->insertRow(tblPairs->rowCount());
-    mFilling = filling;
 }
 
 void TCreateStrengthCurveFrm::SetPairs(const std::vector<CurvePair>& pairs) {
-    mFilling = true;
-    tblPairs->setRowCount(0);
-    tblPairs->setRowCount(static_cast<int>(pairs.size()));
-    for (int r = 0; r < static_cast<int>(pairs.size()); ++r) {
-        const CurvePair& p = pairs[static_cast<std::size_t>(r)];
-        const double values[] = {p.rm, p.depth, p.strength};
-        for (int c = 0; c < 3; ++c) tblPairs->setItem(r, c, new QTableWidgetItem(QString::number(values[c], 'g', 10)));
+    {
+        const QSignalBlocker quiet(tblPairs);
+        tblPairs->setRowCount(0);
+        tblPairs->setRowCount(static_cast<int>(pairs.size()));
+        for (int r = 0; r < static_cast<int>(pairs.size()); ++r) {
+            const CurvePair& p = pairs[static_cast<std::size_t>(r)];
+            const double values[] = {p.rm, p.depth, p.strength};
+            for (int c = 0; c < 3; ++c) {
+                tblPairs->setItem(r, c, new QTableWidgetItem(QString::number(values[c], 'g', 10)));
+            }
+        }
     }
-    mFilling = false;
     KeepOneEmptyRow();
     Recompute();
 }
@@ -363,15 +366,16 @@ bool TCreateStrengthCurveFrm::PasteText(const QString& text) {
     if (rows.empty()) return false;
     int start = std::max(0, tblPairs->currentRow());
     // Pasting into the empty row at the end appends.
-    mFilling = true;
-    for (const QStringList& cells : rows) {
-        if (start >= tblPairs->rowCount()) tblPairs->insertRow(start);
-        for (int c = 0; c < 3; ++c) {
-            tblPairs->setItem(start, c, new QTableWidgetItem(cells.value(c).trimmed()));
+    {
+        const QSignalBlocker quiet(tblPairs);
+        for (const QStringList& cells : rows) {
+            if (start >= tblPairs->rowCount()) tblPairs->insertRow(start);
+            for (int c = 0; c < 3; ++c) {
+                tblPairs->setItem(start, c, new QTableWidgetItem(cells.value(c).trimmed()));
+            }
+            ++start;
         }
-        ++start;
     }
-    mFilling = false;
     KeepOneEmptyRow();
     Recompute();
     return true;
@@ -402,11 +406,7 @@ void TCreateStrengthCurveFrm::Recompute() {
         mSession.setFormulaTexts(std::move(texts));
     }
     mSession.recompute();
-
-    mFit = mSession.fit();
-    mFormula = mSession.formula();
-    mAccepted = mSession.accepted();
-    mPairs = mSession.pairs();
+    const std::optional<CurveFit>& fit = mSession.fit();
 
     const QString pairNames[] = {tr("Rm"), tr("dm"), tr("f")};
     const QString formulaNames[] = {tr("A"),       tr("B"),     tr("C"),       tr("Rm from"),       tr("Rm to"),
@@ -437,25 +437,27 @@ void TCreateStrengthCurveFrm::Recompute() {
     if (rbFit->isChecked() && mSession.empty()) {
         verdictText = tr("Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.");
     }
-    if (mFit) {
+    if (fit) {
         const CurveVerdict& verdict = *mSession.verdict();
         figures = tr("A = %1\nB = %2\nC = %3\nn = %4\nr = %5\nδ = %6 %\neᵣ = %7 %")
-                      .arg(significant(mFit->formula.a), significant(mFit->formula.b), significant(mFit->formula.c))
-                      .arg(mFit->n)
-                      .arg(fixed(mFit->r, 4), fixed(shown_percent(mFit->delta_percent), 2),
-                           fixed(shown_percent(mFit->er_percent), 2));
+                      .arg(significant(fit->formula.a), significant(fit->formula.b), significant(fit->formula.c))
+                      .arg(fit->n)
+                      .arg(fixed(fit->r, 4), fixed(shown_percent(fit->delta_percent), 2),
+                           fixed(shown_percent(fit->er_percent), 2));
         verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
                                         : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
                           .arg(fixed(verdict.limits.max_delta_percent, 1), fixed(verdict.limits.max_er_percent, 1));
-        if (mFit->n < kRecommendedCurvePairs) {
+        if (fit->n < kRecommendedCurvePairs) {
             verdictText = tr("Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.")
-                              .arg(mFit->n)
+                              .arg(fit->n)
                               .arg(kRecommendedCurvePairs);
         }
-        for (std::size_t i = 0; i < mPairs.size(); ++i) points.emplace_back(mPairs[i].strength, mFit->fitted[i]);
-    } else if (!rbFit->isChecked() && mFormula) {
+        const std::vector<CurvePair>& pairs = mSession.pairs();
+        for (std::size_t i = 0; i < pairs.size(); ++i) points.emplace_back(pairs[i].strength, fit->fitted[i]);
+    } else if (!rbFit->isChecked() && mSession.formula()) {
+        const CurveFormula& formula = *mSession.formula();
         figures = tr("A = %1\nB = %2\nC = %3")
-                      .arg(significant(mFormula->a), significant(mFormula->b), significant(mFormula->c));
+                      .arg(significant(formula.a), significant(formula.b), significant(formula.c));
         verdictText = tr("A published curve is taken as published.");
     }
     lblFigures->setText(figures);
@@ -469,8 +471,8 @@ void TCreateStrengthCurveFrm::Recompute() {
 }
 
 void TCreateStrengthCurveFrm::UpdateButtons() {
-    btnSave->setEnabled(mFormula.has_value() && !edCurveName->text().trimmed().isEmpty());
-    const bool report = rbFit->isChecked() && mFit.has_value();
+    btnSave->setEnabled(mSession.formula().has_value() && !edCurveName->text().trimmed().isEmpty());
+    const bool report = rbFit->isChecked() && mSession.fit().has_value();
     btnPrint->setEnabled(report);
     btnPreview->setEnabled(report);
     btnPdf->setEnabled(report);
@@ -504,9 +506,10 @@ bool TCreateStrengthCurveFrm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->key() == Qt::Key_Delete) {
-            mFilling = true;
-            for (QTableWidgetItem* item : tblPairs->selectedItems()) item->setText(QString());
-            mFilling = false;
+            {
+                const QSignalBlocker quiet(tblPairs);
+                for (QTableWidgetItem* item : tblPairs->selectedItems()) item->setText(QString());
+            }
             KeepOneEmptyRow();
             Recompute();
             return true;
@@ -515,24 +518,24 @@ bool TCreateStrengthCurveFrm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool TCreateStrengthCurveFrm::btnSaveClick() {
+void TCreateStrengthCurveFrm::btnSaveClick() {
     Recompute();
     UserPrompts& prompts = mContext.prompts();
-    if (!mFormula) return false;
+    if (!mSession.formula()) return;
     QString name = edCurveName->text().trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String("..")) {
         prompts.message(tr("Enter a file name without a folder for the curve."));
-        return false;
+        return;
     }
     if (!name.endsWith(QLatin1String(".cur"))) name += QStringLiteral(".cur");
-    if (!mAccepted) {
+    if (!mSession.accepted()) {
         const auto answer = prompts.question(
             tr("Save Curve"),
             tr("The curve is not accepted as a %1 curve. Save it all the same?")
                 .arg(Kind() == CurveKind::Special ? tr("special") : tr("regional")),
             QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return false;
+        if (answer != QMessageBox::Yes) return;
     }
     const std::filesystem::path folder = mContext.app().curve_folder();
     const std::filesystem::path path = folder / platform::to_path(name);
@@ -542,21 +545,20 @@ bool TCreateStrengthCurveFrm::btnSaveClick() {
                                  ? tr("normal.cur is the standard curve. Replace it with this curve?")
                                  : tr("A curve named %1 exists. Replace it?").arg(name);
         if (prompts.question(tr("Save Curve"), text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-            return false;
+            return;
         }
     }
     std::filesystem::create_directories(folder, ec);
-    if (const Result<void> written = write_curve_file(build_curve(*mFormula), path); !written) {
+    if (const Result<void> written = write_curve_file(build_curve(*mSession.formula()), path); !written) {
         prompts.message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
-        return false;
+        return;
     }
     prompts.message(tr("The curve was saved as %1.").arg(QDir::toNativeSeparators(platform::from_path(path))));
-    return true;
 }
 
 bool TCreateStrengthCurveFrm::PrepareReport() {
     Recompute();
-    if (!mFit) return false;
+    if (!mSession.fit()) return false;
     mReport = std::make_unique<CurveFitReportHolder>();
     const std::filesystem::path file = mContext.app().report_folder() / kFitTemplate;
     if (const Result<void> loaded = mReport->engine.load_from_file(platform::from_path(file)); !loaded) {
@@ -565,7 +567,7 @@ bool TCreateStrengthCurveFrm::PrepareReport() {
     }
     QString curveName = edCurveName->text().trimmed();
     if (!curveName.isEmpty() && !curveName.endsWith(QLatin1String(".cur"))) curveName += QStringLiteral(".cur");
-    mReport->content = report::CurveFitReport{mPairs, *mFit, Kind(), curveName};
+    mReport->content = report::CurveFitReport{mSession.pairs(), *mSession.fit(), Kind(), curveName};
     mReport->feed = std::make_unique<report::CurveFitFeed>(mReport->content, mContext.app().clock());
     mReport->feed->bind(mReport->engine);
     report::CurveFitFeed* feed = mReport->feed.get();
