@@ -439,6 +439,50 @@
         <source>the strength must lie from %1 to %2 MPa, not %3</source>
         <translation>强度应在 %1～%2 MPa 之间，而不是 %3</translation>
     </message>
+    <message>
+        <source>the project&apos;s first spare text is kept unchanged and not used</source>
+        <translation>工程的第一备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>the project&apos;s second spare text is kept unchanged and not used</source>
+        <translation>工程的第二备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>the spare text of component %1 is kept unchanged and not used</source>
+        <translation>构件 %1 的备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>not key=value pairs</source>
+        <translation>不是“键=值”形式</translation>
+    </message>
+    <message>
+        <source>batch must be 0 or 1</source>
+        <translation>批量检测标记必须为 0 或 1</translation>
+    </message>
+    <message>
+        <source>k must be a number from %1 to %2</source>
+        <translation>k 必须是 %1 至 %2 之间的数</translation>
+    </message>
+    <message>
+        <source>lot must be a whole number from 1 to %1</source>
+        <translation>批量大小必须是 1 至 %1 之间的整数</translation>
+    </message>
+    <message>
+        <source>method must be amount or coefficient</source>
+        <translation>修正方法必须是修正量法或修正系数法</translation>
+    </message>
+    <message>
+        <source>not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa</source>
+        <translation>不是“键=值”形式，或芯样不是“测区:强度”形式（测区从 1 起，强度大于 0 MPa）</translation>
+    </message>
+    <message>
+        <source>neither header spare text can take the batch settings</source>
+        <translation>工程的两个备用文本都无法存放批量检测设置</translation>
+    </message>
+    <message>
+        <source>it cannot take the cores</source>
+        <translation>它无法存放芯样</translation>
+    </message>
 </context>
 <context>
     <name>FileFilter</name>

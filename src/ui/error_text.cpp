@@ -132,6 +132,23 @@ const Pattern kSentences[] = {
     {"curve_no_cells",
      QT_TRANSLATE_NOOP("ErrorText",
                        "no cell of the curve lies within the ranges; the curve would hold no strength")},
+    // Why a spare text of the project is not used.
+    {"spare_kept_first",
+     QT_TRANSLATE_NOOP("ErrorText", "the project's first spare text is kept unchanged and not used")},
+    {"spare_kept_second",
+     QT_TRANSLATE_NOOP("ErrorText", "the project's second spare text is kept unchanged and not used")},
+    {"spare_kept_component",
+     QT_TRANSLATE_NOOP("ErrorText", "the spare text of component %1 is kept unchanged and not used")},
+    {"spare_not_pairs", QT_TRANSLATE_NOOP("ErrorText", "not key=value pairs")},
+    {"spare_batch_flag", QT_TRANSLATE_NOOP("ErrorText", "batch must be 0 or 1")},
+    {"spare_k_range", QT_TRANSLATE_NOOP("ErrorText", "k must be a number from %1 to %2")},
+    {"spare_lot_range", QT_TRANSLATE_NOOP("ErrorText", "lot must be a whole number from 1 to %1")},
+    {"spare_method", QT_TRANSLATE_NOOP("ErrorText", "method must be amount or coefficient")},
+    {"spare_cores",
+     QT_TRANSLATE_NOOP("ErrorText", "not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa")},
+    {"spare_no_header_room",
+     QT_TRANSLATE_NOOP("ErrorText", "neither header spare text can take the batch settings")},
+    {"spare_no_cores_room", QT_TRANSLATE_NOOP("ErrorText", "it cannot take the cores")},
     // Why a component's estimate is not a figure.
     {"estimate_below_curve",
      QT_TRANSLATE_NOOP("ErrorText",
@@ -212,6 +229,10 @@ QString ErrorText::Of(const Message& message) {
     QString text = tr(pattern->text);
     for (const std::string& arg : message.args) text = text.arg(Label(arg));
     return text;
+}
+
+QString ErrorText::Of(const Message& message, const Message& reason) {
+    return Of(message) + tr(": ") + Of(reason);
 }
 
 QString ErrorText::Of(const FileError& error) {
