@@ -38,7 +38,7 @@ void BM_FitBuildAndWrite(benchmark::State& state) {
     const std::filesystem::path path = curve_path();
     for (auto _ : state) {
         const CurveFitOutcome outcome = fit_curve(pairs);
-        if (!outcome.fit) state.SkipWithError(outcome.error.c_str());
+        if (!outcome.fit) state.SkipWithError(outcome.error.english.c_str());
         const Result<void> written = write_curve_file(build_curve(outcome.fit->formula), path);
         if (!written) state.SkipWithError(written.error().message.c_str());
     }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again && *again == *read);
 
     const CurveFitOutcome outcome = fit_curve(*read);
-    FUZZ_CHECK(outcome.fit.has_value() != !outcome.error.empty());
+    FUZZ_CHECK(outcome.fit.has_value() != !outcome.error.code.empty());
     if (!outcome.fit) return 0;
     const CurveFit& fit = *outcome.fit;
     FUZZ_CHECK(fit.n == read->size() && fit.fitted.size() == fit.n);

@@ -389,6 +389,13 @@ TEST(SpareTexts, UnparsableTextIsKeptAndReportedOnce) {
     EXPECT_EQ(data.unparsable[0].text, p.reserved_text1);
     EXPECT_EQ(data.unparsable[1].where, UnparsableSpareText::Where::HeaderText2);
     EXPECT_EQ(data.unparsable[2].where, UnparsableSpareText::Where::Component);
+    // Each names its reason by code, and the English says where and why.
+    EXPECT_EQ(data.unparsable[0].reason.code, "spare_not_pairs");
+    EXPECT_EQ(data.unparsable[1].reason.code, "spare_k_range");
+    EXPECT_EQ(data.unparsable[2].reason.code, "spare_cores");
+    EXPECT_EQ(kept_notice(data.unparsable[2]).args, std::vector<std::string>{"1"});
+    EXPECT_EQ(describe(data.unparsable[1]),
+              "the project's second spare text is kept unchanged and not used: k must be a number from 0.5 to 3.0");
     EXPECT_EQ(data.settings, BatchSettings{});
     EXPECT_TRUE(data.cores.empty());
 
@@ -476,7 +483,8 @@ TEST(SpareTexts, KOutsideItsRangeIsNotTaken) {
         p.reserved_text1 = text;
         const ProjectBatchData data = read_batch_data(p);
         ASSERT_EQ(data.unparsable.size(), 1u) << text;
-        EXPECT_EQ(data.unparsable[0].reason, "k must be a number from 0.5 to 3.0") << text;
+        EXPECT_EQ(data.unparsable[0].reason.code, "spare_k_range") << text;
+        EXPECT_EQ(data.unparsable[0].reason.english, "k must be a number from 0.5 to 3.0") << text;
         EXPECT_DOUBLE_EQ(data.settings.k, batch_rules::kDefaultK);
     }
     ReboundFile p;

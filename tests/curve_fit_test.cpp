@@ -38,7 +38,7 @@ TEST(CurveFit, RecoversTheCoefficientsOfNoisyPairs) {
     for (const unsigned seed : {1u, 2u, 3u}) {
         const std::vector<CurvePair> pairs = pairs_from(truth, 200, 0.02, seed);
         const CurveFitOutcome outcome = fit_curve(pairs);
-        ASSERT_TRUE(outcome.fit) << outcome.error;
+        ASSERT_TRUE(outcome.fit) << outcome.error.english;
         const CurveFit& fit = *outcome.fit;
         EXPECT_NEAR(fit.formula.a / truth.a, 1.0, 0.1) << "seed " << seed;
         EXPECT_NEAR(fit.formula.b, truth.b, 0.03) << "seed " << seed;
@@ -59,7 +59,7 @@ TEST(CurveFit, FiguresOfSixPairsWorkedByHand) {
     const std::vector<CurvePair> pairs = {{25.0, 1.0, 16.8}, {30.0, 2.0, 21.5}, {35.0, 1.0, 31.0},
                                           {40.0, 3.0, 33.9}, {45.0, 2.0, 45.2}, {50.0, 3.0, 51.0}};
     const CurveFitOutcome outcome = fit_curve(pairs);
-    ASSERT_TRUE(outcome.fit) << outcome.error;
+    ASSERT_TRUE(outcome.fit) << outcome.error.english;
     const CurveFit& fit = *outcome.fit;
     EXPECT_NEAR(fit.formula.a, 0.0504412660, 1e-8);
     EXPECT_NEAR(fit.formula.b, 1.8275609891, 1e-8);
@@ -88,7 +88,7 @@ TEST(CurveFit, OneDepthOnlyLeavesCAtZeroAndFillsThatColumnOnly) {
     std::vector<CurvePair> pairs;
     for (double rm = 24.0; rm <= 52.0; rm += 4.0) pairs.push_back({rm, 2.0, truth.strength_at(rm, 2.0)});
     const CurveFitOutcome outcome = fit_curve(pairs);
-    ASSERT_TRUE(outcome.fit) << outcome.error;
+    ASSERT_TRUE(outcome.fit) << outcome.error.english;
     EXPECT_FALSE(outcome.fit->depth_fitted);
     EXPECT_EQ(outcome.fit->formula.c, 0.0);
     EXPECT_NEAR(outcome.fit->formula.a, 0.03, 1e-9);
@@ -124,15 +124,18 @@ TEST(CurveFit, RefusesPairsThatDetermineNoCurve) {
     for (const auto& c : cases) {
         const CurveFitOutcome outcome = fit_curve(c.pairs);
         EXPECT_FALSE(outcome.fit) << c.name;
-        EXPECT_NE(outcome.error.find(c.says), std::string::npos) << c.name << ": " << outcome.error;
+        EXPECT_NE(outcome.error.english.find(c.says), std::string::npos) << c.name << ": " << outcome.error.english;
     }
 }
 
 TEST(CurveFit, PairCountWarningBelowTheRecommendedNumber) {
-    EXPECT_EQ(pair_count_warning(30), "");
-    EXPECT_NE(pair_count_warning(29).find("only 29 pairs"), std::string::npos);
-    EXPECT_EQ(pair_count_warning(12, 10), "");
-    EXPECT_NE(pair_count_warning(9, 10).find("at least 10"), std::string::npos);
+    EXPECT_FALSE(pair_count_warning(30));
+    ASSERT_TRUE(pair_count_warning(29));
+    EXPECT_NE(pair_count_warning(29)->english.find("only 29 pairs"), std::string::npos);
+    EXPECT_EQ(pair_count_warning(29)->args, (std::vector<std::string>{"29", "30"}));
+    EXPECT_FALSE(pair_count_warning(12, 10));
+    EXPECT_NE(pair_count_warning(9, 10)->english.find("at least 10"), std::string::npos);
+    EXPECT_NE(pair_count_warning(1, 10)->english.find("only 1 pair;"), std::string::npos);
 }
 
 // Three parameters fit three points exactly: a fit of fewer than 30 pairs is
@@ -284,10 +287,10 @@ TEST(CurveBuild, FormulaDefects) {
         c.change(f);
         const auto defect = formula_defect(f);
         if (std::string(c.says).empty()) {
-            EXPECT_FALSE(defect) << c.name << ": " << *defect;
+            EXPECT_FALSE(defect) << c.name << ": " << defect->english;
         } else {
             ASSERT_TRUE(defect) << c.name;
-            EXPECT_NE(defect->find(c.says), std::string::npos) << c.name << ": " << *defect;
+            EXPECT_NE(defect->english.find(c.says), std::string::npos) << c.name << ": " << defect->english;
         }
     }
 }

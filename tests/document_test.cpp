@@ -2,6 +2,7 @@
 // which clear the mark, Open that changes nothing unless the file was read
 // completely, saving, and importing many files in one step.
 #include "document/project_document.h"
+#include "document/curve_fit_session.h"
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -857,6 +858,85 @@ TEST_F(DocumentTest, BatchEditRefusedByASpareTextThatDoesNotParse) {
     EXPECT_EQ(doc.project().components[0].reserved_text, "\xD7\xA2");
     EXPECT_EQ(doc.project().reserved_text1, "\xB2\xE2");
     EXPECT_EQ(doc.batchData().unparsable.size(), 3u);
+}
+
+}  // namespace
+}  // namespace rebound
+
+namespace rebound {
+namespace {
+
+// The curve fit without its dialog: texts in, figures and coded problems out.
+TEST(CurveFitSession, PairsInFiguresAndCodedProblemsOut) {
+    CurveFitSession session;
+    session.recompute();
+    EXPECT_TRUE(session.empty());
+    EXPECT_TRUE(session.problems().empty());
+
+    // Rows with texts that are no numbers, and pairs the core refuses, are
+    // named by row; blank rows are skipped.
+    session.setPairTexts({{"30", "1.0", "25"}, {"", " ", ""}, {"40", "1,5", "x"}, {"50", "7", "45"}});
+    session.recompute();
+    ASSERT_EQ(session.problems().size(), 2u);
+    EXPECT_EQ(session.problems()[0].row, 2);
+    EXPECT_EQ(session.problems()[0].notNumbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(session.problems()[1].row, 3);
+    EXPECT_EQ(session.problems()[1].message.code, "pair_depth_range");
+    EXPECT_EQ(session.problems()[1].message.args, (std::vector<std::string>{"0.0", "6.0", "7.0"}));
+    EXPECT_FALSE(session.formula());
+
+    // Too few pairs: the core's reason.
+    session.setPairTexts({{"30", "1", "25"}, {"40", "1", "35"}});
+    session.recompute();
+    ASSERT_EQ(session.problems().size(), 1u);
+    EXPECT_EQ(session.problems()[0].row, -1);
+    EXPECT_EQ(session.problems()[0].message.code, "fit_too_few_pairs");
+    EXPECT_EQ(session.problems()[0].message.args, (std::vector<std::string>{"3", "2"}));
+
+    // A fit: figures, verdict, the warning for few pairs and for one depth.
+    session.setPairTexts({{"30", "2", "25"}, {"40", "2", "36"}, {"50", "2", "47"}, {"35", "2", "30.5"}});
+    session.setKind(CurveKind::Regional);
+    session.setRecommended(10);
+    session.recompute();
+    ASSERT_TRUE(session.fit());
+    EXPECT_EQ(session.pairs().size(), 4u);
+    ASSERT_TRUE(session.verdict());
+    EXPECT_EQ(session.verdict()->limits.kind, CurveKind::Regional);
+    EXPECT_EQ(session.accepted(), session.verdict()->accepted);
+    ASSERT_TRUE(session.formula());
+    std::vector<std::string> codes;
+    for (const auto& p : session.problems()) codes.push_back(p.message.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"pair_count_low", "fit_one_depth"}));
+}
+
+TEST(CurveFitSession, AFormulaIsCheckedByTheCore) {
+    CurveFitSession session;
+    session.usePairs(false);
+    session.setFormulaTexts({"0.025", "2.0", "-0.035", "20", "60", "0", "6", "10", "60"});
+    session.recompute();
+    EXPECT_TRUE(session.problems().empty());
+    ASSERT_TRUE(session.formula());
+    EXPECT_TRUE(session.accepted());
+    EXPECT_DOUBLE_EQ(session.formula()->b, 2.0);
+
+    session.setFormulaTexts({"0.025", "", "-0.035", "20", "60", "0", "six", "10", "60"});
+    session.recompute();
+    ASSERT_EQ(session.problems().size(), 1u);
+    EXPECT_EQ(session.problems()[0].notNumbers, (std::vector<int>{1, 6}));
+    EXPECT_FALSE(session.formula());
+
+    session.setFormulaTexts({"0.025", "2.0", "-0.035", "20", "60", "0", "6.5", "10", "60"});
+    session.recompute();
+    ASSERT_EQ(session.problems().size(), 1u);
+    EXPECT_EQ(session.problems()[0].message.code, "formula_depth_range");
+    EXPECT_FALSE(session.formula());
+
+    // Ranges that leave no cell of the curve: no curve to save.
+    session.setFormulaTexts({"0.025", "2.0", "-0.035", "20", "60", "0", "6", "149", "150"});
+    session.recompute();
+    ASSERT_EQ(session.problems().size(), 1u);
+    EXPECT_EQ(session.problems()[0].message.code, "curve_no_cells");
+    EXPECT_FALSE(session.formula());
 }
 
 }  // namespace

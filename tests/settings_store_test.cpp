@@ -199,9 +199,14 @@ TEST_F(SettingStore, FailuresLeaveTheFileAndReturnFalse) {
 TEST(SettingInstance, TheContextHoldsOneStorePointedAtItsFolder) {
     const fs::path base = fs::temp_directory_path() / "rebound_setting_context";
     AppContext context(base);
-    EXPECT_EQ(&context.get_setting(), &context.get_setting());
+    // Whoever reads the store through the context (the document holds it
+    // as const) sees what was put into it: one store, not copies.
+    const AppContext& reader = context;
+    EXPECT_EQ(&reader.get_setting(), &context.get_setting());
     context.get_setting().use_defaults();
-    EXPECT_EQ(context.get_setting().curve_file, "normal.cuv");
+    EXPECT_EQ(reader.get_setting().curve_file, "normal.cuv");
+    context.get_setting().curve_file = "lab.cur";
+    EXPECT_EQ(reader.get_setting().evaluation_curve_file(), "lab.cur");
     EXPECT_EQ(context.get_setting().ini_path, base / "Setting" / "setting.ini");
     EXPECT_EQ(context.curve_folder(), base / "curve");
     EXPECT_FALSE(fs::exists(base));  // no file access

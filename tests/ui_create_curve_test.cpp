@@ -1,8 +1,11 @@
 // The dialog behind "建立测强曲线(&B)": pairs pasted, typed and opened,
 // the figures and verdict, a published formula, Save Curve into the curve
 // folder, and the fit report as PDF; run on the real window in its own
-// application folder.
+// application folder. The dialog is a private view over its session: the
+// tests reach its widgets by name, press its buttons and read the session.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -83,6 +86,28 @@ private:
     std::unique_ptr<TestContexts> contexts;
     ScriptedPrompts* prompts = nullptr;
     std::unique_ptr<TCreateStrengthCurveFrm> dialog;
+
+    // The dialog's widget of that name; a missing one ends the run.
+    template <class T>
+    T* find(const char* name) const {
+        T* widget = dialog->findChild<T*>(QLatin1String(name));
+        if (widget == nullptr) qFatal("the dialog has no widget %s", name);
+        return widget;
+    }
+    void click(const char* button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    QString text(const char* label) const { return find<QLabel>(label)->text(); }
+    // Copies the text and presses Paste, as the operator pastes from a
+    // spreadsheet.
+    void paste(const QString& text) const {
+        QApplication::clipboard()->setText(text);
+        click("btnPaste");
+    }
+    // The table emptied and these lines pasted.
+    void replacePairs(const QString& lines) const {
+        click("btnClear");
+        paste(lines);
+    }
+    const CurveFitSession& session() const { return dialog->session(); }
 };
 
 void CreateCurveTest::dataMenuEntryOpensTheDialog() {
@@ -102,69 +127,88 @@ void CreateCurveTest::dataMenuEntryOpensTheDialog() {
 }
 
 void CreateCurveTest::pastedPairsAreFittedAndSaved() {
-    QVERIFY(dialog->PasteText(spreadsheet_pairs(40, 0.05)));
-    QCOMPARE(dialog->Pairs().size(), std::size_t{40});
-    QCOMPARE(dialog->tblPairs->rowCount(), 41);  // and one empty row to type the next
-    QVERIFY(dialog->Fit());
-    QVERIFY2(dialog->lblFigures->text().contains(QStringLiteral("n = 40")), qPrintable(dialog->lblFigures->text()));
-    QVERIFY2(dialog->lblVerdict->text().startsWith(QStringLiteral("Accepted")), qPrintable(dialog->lblVerdict->text()));
-    QCOMPARE(dialog->lblProblems->text(), QString());
-    QCOMPARE(dialog->chart->points().size(), std::size_t{40});
-    QCOMPARE(dialog->chart->points()[0].second, dialog->Fit()->fitted[0]);
+    paste(spreadsheet_pairs(40, 0.05));
+    QCOMPARE(session().pairs().size(), std::size_t{40});
+    auto* table = find<QTableWidget>("tblPairs");
+    QCOMPARE(table->rowCount(), 41);  // and one empty row to type the next
+    QVERIFY(session().fit());
+    QVERIFY2(text("lblFigures").contains(QStringLiteral("n = 40")), qPrintable(text("lblFigures")));
+    QVERIFY2(text("lblVerdict").startsWith(QStringLiteral("Accepted")), qPrintable(text("lblVerdict")));
+    QCOMPARE(text("lblProblems"), QString());
+    const FitChart* chart = find<FitChart>("FitChart");
+    QCOMPARE(chart->points().size(), std::size_t{40});
+    QCOMPARE(chart->points()[0].second, session().fit()->fitted[0]);
 
-    // A typed pair in the empty row joins the fit at once.
-    dialog->tblPairs->setItem(40, 0, new QTableWidgetItem(QStringLiteral("35.0")));
-    dialog->tblPairs->setItem(40, 1, new QTableWidgetItem(QStringLiteral("1.0")));
-    dialog->tblPairs->setItem(40, 2, new QTableWidgetItem(QStringLiteral("29.9")));
-    QCOMPARE(dialog->Fit()->n, std::size_t{41});
+    // A typed pair in the empty row joins the fit at once, and a new empty
+    // row follows it.
+    table->setItem(40, 0, new QTableWidgetItem(QStringLiteral("35.0")));
+    table->setItem(40, 1, new QTableWidgetItem(QStringLiteral("1.0")));
+    table->setItem(40, 2, new QTableWidgetItem(QStringLiteral("29.9")));
+    QCOMPARE(session().fit()->n, std::size_t{41});
+    QCOMPARE(table->rowCount(), 42);
 
-    QVERIFY(!dialog->btnSave->isEnabled());  // no name yet
-    dialog->edCurveName->setText(QStringLiteral("lab"));
-    QVERIFY(dialog->btnSave->isEnabled());
-    QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+    // Delete empties the selected cells: the pair leaves the fit and the
+    // table keeps one empty row.
+    table->setCurrentCell(40, 0);
+    table->selectRow(40);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(session().fit()->n, std::size_t{40});
+    QCOMPARE(table->rowCount(), 41);
+
+    QVERIFY(!find<QPushButton>("btnSave")->isEnabled());  // no name yet
+    find<QLineEdit>("edCurveName")->setText(QStringLiteral("lab"));
+    QVERIFY(find<QPushButton>("btnSave")->isEnabled());
+    click("btnSave");
     QVERIFY(QFile::exists(curvePath(QStringLiteral("lab.cur"))));
     QVERIFY(prompts->questions.isEmpty());
     QCOMPARE(prompts->messages.size(), 1);
     Strength_Curve curve;
     QVERIFY(!read_curve_for_evaluation(platform::to_path(curvePath(QStringLiteral("lab.cur"))), curve));
-    QVERIFY(curve == build_curve(dialog->Fit()->formula));
+    QVERIFY(curve == build_curve(session().fit()->formula));
 }
 
 void CreateCurveTest::badCellsNameTheirRow() {
-    dialog->PasteText(spreadsheet_pairs(5, 0.05));
-    dialog->tblPairs->item(1, 0)->setText(QStringLiteral("31,5"));
-    dialog->tblPairs->item(3, 1)->setText(QStringLiteral("6.5"));
-    QVERIFY(!dialog->Fit());
-    const QString problems = dialog->lblProblems->text();
+    paste(spreadsheet_pairs(5, 0.05));
+    auto* table = find<QTableWidget>("tblPairs");
+    table->item(1, 0)->setText(QStringLiteral("31,5"));
+    table->item(3, 1)->setText(QStringLiteral("6.5"));
+    QVERIFY(!session().fit());
+    const QString problems = text("lblProblems");
     QVERIFY2(problems.contains(QStringLiteral("Row 2: Rm is not a number")), qPrintable(problems));
-    QVERIFY2(problems.contains(QStringLiteral("Row 4: the carbonation depth")), qPrintable(problems));
-    dialog->edCurveName->setText(QStringLiteral("lab"));
-    QVERIFY(!dialog->btnSave->isEnabled());
-    QVERIFY(!dialog->btnPdf->isEnabled());
+    // The core's range, worded by the window.
+    QVERIFY2(problems.contains(QStringLiteral("Row 4: the carbonation depth must lie from 0.0 to 6.0 mm, not 6.5.")),
+             qPrintable(problems));
+    find<QLineEdit>("edCurveName")->setText(QStringLiteral("lab"));
+    QVERIFY(!find<QPushButton>("btnSave")->isEnabled());
+    QVERIFY(!find<QPushButton>("btnPdf")->isEnabled());
 
     // The warning for few pairs follows the chosen threshold.
-    dialog->SetPairs({{30, 1, 25}, {40, 1.5, 35}, {50, 2, 47}});
-    QVERIFY(dialog->lblProblems->text().contains(QStringLiteral("Only 3 pairs")));
-    dialog->spRecommended->setValue(3);
-    QCOMPARE(dialog->lblProblems->text(), QString());
+    replacePairs(QStringLiteral("30,1,25\n40,1.5,35\n50,2,47\n"));
+    QCOMPARE(session().pairs().size(), std::size_t{3});
+    QVERIFY(text("lblProblems").contains(QStringLiteral("Only 3 pairs")));
+    find<QSpinBox>("spRecommended")->setValue(3);
+    QCOMPARE(text("lblProblems"), QString());
+    // Too few to be accepted, whatever the threshold of the warning.
+    QVERIFY2(text("lblVerdict").startsWith(QStringLiteral("Not accepted: 3 pairs")), qPrintable(text("lblVerdict")));
 
     // Two good pairs are too few.
-    dialog->SetPairs({{30, 1, 25}, {40, 1, 35}});
-    QVERIFY(dialog->lblProblems->text().contains(QStringLiteral("at least 3 pairs")));
+    replacePairs(QStringLiteral("30,1,25\n40,1,35\n"));
+    QVERIFY(text("lblProblems").contains(QStringLiteral("at least 3 pairs")));
 }
 
 void CreateCurveTest::curveNotAcceptedIsSavedOnlyWhenConfirmed() {
-    dialog->PasteText(spreadsheet_pairs(40, 0.45));
-    QVERIFY(dialog->Fit());
-    QVERIFY(dialog->lblVerdict->text().startsWith(QStringLiteral("Not accepted")));
-    dialog->edCurveName->setText(QStringLiteral("lab.cur"));
+    paste(spreadsheet_pairs(40, 0.45));
+    QVERIFY(session().fit());
+    QVERIFY(!session().accepted());
+    QVERIFY(text("lblVerdict").startsWith(QStringLiteral("Not accepted")));
+    find<QLineEdit>("edCurveName")->setText(QStringLiteral("lab.cur"));
     prompts->questionAnswers = {QMessageBox::No};
-    QVERIFY(!dialog->btnSaveClick());
+    click("btnSave");
     QVERIFY(!QFile::exists(curvePath(QStringLiteral("lab.cur"))));
     QCOMPARE(prompts->questions.size(), 1);
     QVERIFY(prompts->questions[0].contains(QStringLiteral("not accepted as a special curve")));
     prompts->questionAnswers = {QMessageBox::Yes};
-    QVERIFY(dialog->btnSaveClick());
+    click("btnSave");
     QVERIFY(QFile::exists(curvePath(QStringLiteral("lab.cur"))));
 }
 
@@ -174,40 +218,45 @@ void CreateCurveTest::standardCurveIsReplacedOnlyWhenConfirmed() {
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     const QByteArray before = shipped.readAll();
     shipped.close();
-    dialog->PasteText(spreadsheet_pairs(40, 0.05));
-    dialog->edCurveName->setText(QStringLiteral("normal"));
+    paste(spreadsheet_pairs(40, 0.05));
+    find<QLineEdit>("edCurveName")->setText(QStringLiteral("normal"));
     prompts->questionAnswers = {QMessageBox::No};
-    QVERIFY(!dialog->btnSaveClick());
+    click("btnSave");
     QVERIFY(prompts->questions.value(0).contains(QStringLiteral("normal.cur is the standard curve")));
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     QCOMPARE(shipped.readAll(), before);
     shipped.close();
     prompts->questionAnswers = {QMessageBox::Yes};
-    QVERIFY(dialog->btnSaveClick());
+    click("btnSave");
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     QVERIFY(shipped.readAll() != before);
 }
 
 void CreateCurveTest::publishedFormulaBecomesACurve() {
-    dialog->rbFormula->setChecked(true);
-    dialog->edA->setText(QStringLiteral("0.0250"));
-    dialog->edB->setText(QStringLiteral("2.0108"));
-    dialog->edC->setText(QStringLiteral("-0.0358"));
-    dialog->edRmLow->setText(QStringLiteral("20"));
-    dialog->edRmHigh->setText(QStringLiteral("60"));
-    dialog->edDepthLow->setText(QStringLiteral("0"));
-    dialog->edDepthHigh->setText(QStringLiteral("6"));
-    dialog->edStrengthLow->setText(QStringLiteral("10"));
-    QVERIFY(!dialog->Formula());
-    QVERIFY(dialog->lblProblems->text().contains(QStringLiteral("strength to")));
-    dialog->edStrengthHigh->setText(QStringLiteral("60,0"));  // a decimal comma is no number
-    QVERIFY(!dialog->Formula());
-    dialog->edStrengthHigh->setText(QStringLiteral("60.0"));
-    QVERIFY(dialog->Formula());
-    QCOMPARE(dialog->lblProblems->text(), QString());
-    QVERIFY(!dialog->btnPdf->isEnabled());  // the fit report is for fitted curves
-    dialog->edCurveName->setText(QStringLiteral("province"));
-    QVERIFY(dialog->btnSaveClick());
+    find<QRadioButton>("rbFormula")->setChecked(true);
+    QVERIFY(!session().usesPairs());
+    const std::pair<const char*, const char*> figures[] = {
+        {"edA", "0.0250"},    {"edB", "2.0108"},     {"edC", "-0.0358"},
+        {"edRmLow", "20"},    {"edRmHigh", "60"},    {"edDepthLow", "0"},
+        {"edDepthHigh", "6"}, {"edStrengthLow", "10"}};
+    for (const auto& [box, figure] : figures) find<QLineEdit>(box)->setText(QLatin1String(figure));
+    QVERIFY(!session().formula());
+    QVERIFY(text("lblProblems").contains(QStringLiteral("strength to")));
+    auto* strengthHigh = find<QLineEdit>("edStrengthHigh");
+    strengthHigh->setText(QStringLiteral("60,0"));  // a decimal comma is no number
+    QVERIFY(!session().formula());
+    // The core's check of the ranges, worded by the window.
+    strengthHigh->setText(QStringLiteral("5.0"));
+    QVERIFY(!session().formula());
+    QVERIFY2(text("lblProblems").startsWith(QStringLiteral("The strength range must lie")),
+             qPrintable(text("lblProblems")));
+    strengthHigh->setText(QStringLiteral("60.0"));
+    QVERIFY(session().formula());
+    QCOMPARE(text("lblProblems"), QString());
+    QVERIFY(!find<QPushButton>("btnPdf")->isEnabled());  // the fit report is for fitted curves
+    find<QLineEdit>("edCurveName")->setText(QStringLiteral("province"));
+    click("btnSave");
+    QCOMPARE(prompts->messages.size(), 1);  // saved, and said so
     Strength_Curve curve;
     QVERIFY(!read_curve_for_evaluation(platform::to_path(curvePath(QStringLiteral("province.cur"))), curve));
     CurveFormula expected;
@@ -227,9 +276,9 @@ void CreateCurveTest::openedCsvFillsTheTableOrNamesTheBadLine() {
     file.write("\xEF\xBB\xBFrm,depth,strength\r\n30,1,25\r\n40,1,36\r\n50,2,48\r\n");
     file.close();
     prompts->openAnswers = {good};
-    QTest::mouseClick(dialog->btnOpenCsv, Qt::LeftButton);
-    QCOMPARE(dialog->Pairs(), (std::vector<CurvePair>{{30, 1, 25}, {40, 1, 36}, {50, 2, 48}}));
-    QVERIFY(dialog->Fit());
+    click("btnOpenCsv");
+    QCOMPARE(session().pairs(), (std::vector<CurvePair>{{30, 1, 25}, {40, 1, 36}, {50, 2, 48}}));
+    QVERIFY(session().fit());
 
     const QString bad = fixture.folder->file(QStringLiteral("bad.csv"));
     QFile badFile(bad);
@@ -237,32 +286,33 @@ void CreateCurveTest::openedCsvFillsTheTableOrNamesTheBadLine() {
     badFile.write("rm,depth,strength\n30,1,25\n40,1\n");
     badFile.close();
     prompts->openAnswers = {bad};
-    dialog->btnOpenCsvClick();
+    click("btnOpenCsv");
     QCOMPARE(prompts->messages.size(), 1);
     QVERIFY2(prompts->messages[0].contains(QStringLiteral("line 3: 2 cells where 3 are expected")),
              qPrintable(prompts->messages[0]));
-    QCOMPARE(dialog->Pairs().size(), std::size_t{3});  // the table is kept
+    QCOMPARE(session().pairs().size(), std::size_t{3});  // the table is kept
+    QCOMPARE(find<QTableWidget>("tblPairs")->rowCount(), 4);
 }
 
 void CreateCurveTest::fitReportAsPdf() {
-    dialog->PasteText(spreadsheet_pairs(12, 0.05));
-    QVERIFY(dialog->btnPdf->isEnabled());
+    paste(spreadsheet_pairs(12, 0.05));
+    QVERIFY(find<QPushButton>("btnPdf")->isEnabled());
     // Without the template in the report folder: the report error.
     prompts->saveAnswers = {fixture.folder->file(QStringLiteral("fit"))};
-    dialog->btnPdfClick();
+    click("btnPdf");
     QCOMPARE(prompts->messages.size(), 1);
     QVERIFY2(prompts->messages[0].startsWith(QStringLiteral("Print Preview Error!\n")), qPrintable(prompts->messages[0]));
     QVERIFY(prompts->saveFilters.isEmpty());
 
     QVERIFY(fixture.folder->installTemplate("curve_fit1.grf"));
-    dialog->btnPdfClick();
+    click("btnPdf");
     QFile pdf(fixture.folder->file(QStringLiteral("fit.pdf")));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.readAll().startsWith("%PDF"));
     QCOMPARE(prompts->messages.size(), 1);
 
     // Preview goes through the window's dialog seam.
-    dialog->btnPreviewClick();
+    click("btnPreview");
     QCOMPARE(prompts->modalDialogs.value(0), QStringLiteral("PrintPreviewDialog"));
 }
 

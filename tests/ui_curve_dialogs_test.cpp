@@ -32,7 +32,9 @@ Strength_Curve MakeCurve(std::int32_t rows, std::int32_t columns, float first) {
     curve.column_count = columns;
     curve.aux_int_1 = rows + 1;
     curve.aux_real_1 = first / 2;
-    for (int i = 0; i < rows * columns; ++i) curve.values.push_back(first + static_cast<float>(i));
+    // Values within the strengths a curve may hold, so that a curve of the
+    // evaluation's size is usable.
+    for (int i = 0; i < rows * columns; ++i) curve.values.push_back(first + static_cast<float>(i % 90));
     return curve;
 }
 
@@ -159,9 +161,10 @@ private slots:
     void labelShowsStoredCurveName_data() {
         QTest::addColumn<QByteArray>("iniFile");  // empty: first start, no settings folder
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first start") << QByteArray() << QStringLiteral("Current strength curve: normal.cuv");
+        // No curve chosen: the standard curve is the one in use.
+        QTest::newRow("first start") << QByteArray() << QStringLiteral("Current strength curve: normal.cur");
         QTest::newRow("empty name") << QByteArray("[" + Gbk("系统设置") + "]\r\n" + Gbk("测强曲线") + "=\r\n")
-                                    << QStringLiteral("Current strength curve: ");
+                                    << QStringLiteral("Current strength curve: normal.cur");
         QTest::newRow("chinese name")
             << QByteArray("[" + Gbk("系统设置") + "]\r\n" + Gbk("测强曲线") + "=" + Gbk("泵送.cur") + "\r\n")
             << QString::fromUtf8("Current strength curve: 泵送.cur");
@@ -197,22 +200,19 @@ private slots:
         QTest::newRow("OK clicked") << "B.cur" << false;
         QTest::newRow("Enter pressed") << "B.cur" << true;
         QTest::newRow("chinese file name") << QStringLiteral("泵送.cur") << false;
-        // Only the opening is checked: a file without a curve is read as the
-        // reader sees it (here too short for a header) and its name stored.
-        QTest::newRow("not a curve") << "notes.txt" << false;
     }
 
     void choosingFileReplacesCurveAndStoresName() {
         QFETCH(QString, chosen);
         QFETCH(bool, pressEnter);
         QVERIFY(QDir(Root()).mkdir("curve"));
-        const Strength_Curve a = MakeCurve(3, 13, 10.0f);
-        const Strength_Curve b = MakeCurve(2, 4, 50.0f);
+        const Strength_Curve a = MakeCurve(201, 13, 10.0f);
+        const Strength_Curve b = MakeCurve(201, 13, 50.0f);
         WriteCurve(CurvePath("A.cur"), a);
         WriteCurve(CurvePath("B.cur"), b);
         WriteCurve(CurvePath(QStringLiteral("泵送.cur")), b);
         WriteBytes(CurvePath("notes.txt"), "abc");
-        const Strength_Curve expected = chosen == "notes.txt" ? Strength_Curve{} : b;
+        const Strength_Curve expected = b;
         // Another section of the settings file must survive the write.
         QVERIFY(QDir(Root()).mkdir("Setting"));
         WriteBytes(mIniPath,
@@ -259,9 +259,9 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, result);
         QVERIFY(QDir(Root()).mkdir("curve"));
-        const Strength_Curve a = MakeCurve(3, 13, 10.0f);
+        const Strength_Curve a = MakeCurve(201, 13, 10.0f);
         WriteCurve(CurvePath("A.cur"), a);
-        WriteCurve(CurvePath("B.cur"), MakeCurve(2, 4, 50.0f));
+        WriteCurve(CurvePath("B.cur"), MakeCurve(201, 13, 50.0f));
         StartSettings();
         Settings().curve_file = "A.cur";
         QVERIFY(Settings().write_ini());
@@ -289,13 +289,26 @@ private slots:
         QCOMPARE(ReadBytes(mIniPath), iniBefore);
     }
 
-    // A chosen file that cannot be read is named with the reason, and the
-    // dialog stays open for another choice; nothing changes meanwhile.
+    // A chosen file that cannot be read, or holds a curve that cannot
+    // evaluate, is named with the reason, and the dialog stays open for
+    // another choice; nothing changes meanwhile.
+    void unreadableChoiceSaysWhyAndStaysOpen_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("gone") << "B.cur" << "no such file";
+        QTest::newRow("not a curve") << "notes.txt" << "its header announces 0 rows";
+        QTest::newRow("too small") << "small.cur" << "its header announces 2 rows and 4 columns";
+    }
+
     void unreadableChoiceSaysWhyAndStaysOpen() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, reason);
         QVERIFY(QDir(Root()).mkdir("curve"));
-        const Strength_Curve a = MakeCurve(3, 13, 10.0f);
+        WriteBytes(CurvePath("notes.txt"), "abc");
+        WriteCurve(CurvePath("small.cur"), MakeCurve(2, 4, 50.0f));
+        const Strength_Curve a = MakeCurve(201, 13, 10.0f);
         WriteCurve(CurvePath("A.cur"), a);
-        WriteCurve(CurvePath("B.cur"), MakeCurve(2, 4, 50.0f));
+        WriteCurve(CurvePath("B.cur"), MakeCurve(201, 13, 50.0f));
         StartSettings();
         Settings().curve_file = "A.cur";
         QVERIFY(Settings().write_ini());
@@ -307,15 +320,15 @@ private slots:
         dialog.reject();
         QVERIFY(QFile::remove(CurvePath("B.cur")));  // gone after the list was read
         dialog.show();
-        QVERIFY(SelectEntry(dialog.FileListBox1, "B.cur"));
+        QVERIFY(SelectEntry(dialog.FileListBox1, chosen));
         QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
 
         QVERIFY(dialog.isVisible());
         auto* box = dialog.findChild<QMessageBox*>();
         QVERIFY(box != nullptr);
         QVERIFY(box->isVisible());
-        QVERIFY2(box->text().contains(QStringLiteral("B.cur")), qPrintable(box->text()));
-        QVERIFY2(!box->informativeText().isEmpty(), "the reason");
+        QVERIFY2(box->text().contains(chosen), qPrintable(box->text()));
+        QVERIFY2(box->informativeText().contains(reason), qPrintable(box->informativeText()));
         box->accept();
         QVERIFY(curve == a);
         QCOMPARE(Settings().curve_file, std::string("A.cur"));
@@ -331,7 +344,7 @@ private slots:
     // the operator is told that the next start will not know it.
     void settingsThatCannotBeWrittenAreSaid() {
         QVERIFY(QDir(Root()).mkdir("curve"));
-        const Strength_Curve b = MakeCurve(2, 4, 50.0f);
+        const Strength_Curve b = MakeCurve(201, 13, 50.0f);
         WriteCurve(CurvePath("B.cur"), b);
         StartSettings();
         QFile::remove(mIniPath);
@@ -353,8 +366,8 @@ private slots:
 
     void secondOpeningKeepsListAndChoice() {
         QVERIFY(QDir(Root()).mkdir("curve"));
-        WriteCurve(CurvePath("A.cur"), MakeCurve(1, 1, 1.0f));
-        WriteCurve(CurvePath("B.cur"), MakeCurve(2, 2, 2.0f));
+        WriteCurve(CurvePath("A.cur"), MakeCurve(201, 13, 1.0f));
+        WriteCurve(CurvePath("B.cur"), MakeCurve(201, 13, 2.0f));
         StartSettings();
         Strength_Curve curve;
         TLoadStrengthCurveFrm dialog(*mContext);
@@ -364,9 +377,9 @@ private slots:
         QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
 
         // While the program runs, B.cur gets new content and a file is added.
-        const Strength_Curve newer = MakeCurve(4, 3, 7.0f);
+        const Strength_Curve newer = MakeCurve(201, 13, 7.0f);
         WriteCurve(CurvePath("B.cur"), newer);
-        WriteCurve(CurvePath("C.cur"), MakeCurve(1, 1, 3.0f));
+        WriteCurve(CurvePath("C.cur"), MakeCurve(201, 13, 3.0f));
 
         dialog.show();
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Current strength curve: B.cur"));
@@ -394,7 +407,7 @@ private slots:
 
         // Once the folder exists, the next opening shows it.
         QVERIFY(QDir(Root()).mkdir("curve"));
-        WriteCurve(CurvePath("A.cur"), MakeCurve(1, 1, 1.0f));
+        WriteCurve(CurvePath("A.cur"), MakeCurve(201, 13, 1.0f));
         dialog.show();
         QCOMPARE(Names(dialog.FileListBox1), QStringList{"A.cur"});
     }

@@ -20,6 +20,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "evaluation/curve_fit.h"
+#include "evaluation/curve_pairs.h"
+#include "evaluation/spare_texts.h"
+#include "evaluation/strength_curve.h"
 #include "fixtures.h"
 #include "platform/dates.h"
 #include "platform/qt_bridge.h"
@@ -197,6 +201,7 @@ private slots:
     void languageMenuKeepsTheChoiceForTheNextStart();
     void projectFromAnEnglishDesktopOpensWithoutAWord();
     void errorDetailsFollowTheWindowsLanguage();
+    void coreMessagesFollowTheWindowsLanguage();
     void menuMnemonicsAreUniqueInBothLanguages();
     void messagesFollowTheWindowsLanguage_data();
     void messagesFollowTheWindowsLanguage();
@@ -510,6 +515,65 @@ void LanguageTest::errorDetailsFollowTheWindowsLanguage() {
         QVERIFY2(!chinese.contains(latin), qPrintable(chinese));
     }
     QVERIFY(ErrorText::Of(errors.back()).contains(QString::fromUtf8("工程名称")));
+}
+
+// The core's coded messages (a fit, a pair, a formula, a curve, a spare
+// text): their English in an English window, and every one in the Chinese
+// catalogue, with its figures, in the Chinese window.
+void LanguageTest::coreMessagesFollowTheWindowsLanguage() {
+    std::vector<Message> messages;
+    ReboundFile project;
+    project.reserved_text1 = "\xB2\xE2";  // someone's note
+    project.reserved_text2 = "k=9";
+    project.add_component(component_with_areas("KZ-1", 3));
+    project.components[0].reserved_text = "cores=0:30";
+    for (const UnparsableSpareText& text : read_batch_data(project).unparsable) {
+        messages.push_back(kept_notice(text));
+        messages.push_back(text.reason);
+    }
+    BatchSettings on;
+    on.enabled = true;
+    ReboundFile refusing = project;
+    messages.push_back(write_batch_data(refusing, on, {}).value().reason);
+    messages.push_back(write_batch_data(refusing, BatchSettings{}, {{0, 0, 30.0}}).value().reason);
+    for (const char* text : {"batch=2", "lot=0", "method=x"}) {
+        ReboundFile header;
+        header.reserved_text1 = text;
+        messages.push_back(read_batch_data(header).unparsable.at(0).reason);
+    }
+    for (const CurvePair& pair : {CurvePair{5, 1, 20}, CurvePair{30, 7, 20}, CurvePair{30, 1, 200}}) {
+        messages.push_back(*pair_defect(pair));
+    }
+    messages.push_back(fit_curve({{30, 1, 25}, {40, 1, 35}}).error);
+    messages.push_back(fit_curve({{30, 1, 25}, {30, 2, 35}, {30, 3, 30}}).error);
+    messages.push_back(*pair_count_warning(12));
+    CurveFormula formula;
+    formula.a = 0.025;
+    formula.b = 2.0;
+    formula.rm = {20, 60};
+    formula.depth = {0, 9};
+    formula.strength = {10, 60};
+    messages.push_back(*formula_defect(formula));
+    CurveDefect defect;
+    defect.kind = CurveDefect::Kind::ValueOutOfRange;
+    defect.row = 3;
+    defect.column = 2;
+    defect.value = 250.0f;
+    messages.push_back(curve_defect_message(defect));
+    for (const Message& m : messages) QCOMPARE(ErrorText::Of(m), QString::fromStdString(m.english));
+
+    startChinese();
+    static const QRegularExpression cjk(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
+    for (const Message& m : messages) {
+        const QString chinese = ErrorText::Of(m);
+        QVERIFY2(chinese.contains(cjk), qPrintable(QString::fromStdString(m.code) + QStringLiteral(": ") + chinese));
+        for (const std::string& arg : m.args) {
+            QVERIFY2(chinese.contains(QString::fromStdString(arg)), qPrintable(chinese));
+        }
+    }
+    const UnparsableSpareText second = read_batch_data(project).unparsable.at(1);
+    QCOMPARE(ErrorText::Of(kept_notice(second), second.reason),
+             ErrorText::Of(kept_notice(second)) + ErrorText::tr(": ") + ErrorText::Of(second.reason));
 }
 
 // Alt and a letter reach one entry of a menu, in either language: no two

@@ -276,6 +276,98 @@
         <translation>其他程序正在修改该文件</translation>
     </message>
     <message>
+        <source>was changed by another program since it was opened or saved here</source>
+        <translation>在此处打开或保存后已被其他程序修改</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>它是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>无法打开该文件</translation>
+    </message>
+    <message>
+        <source>its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and %4 columns</source>
+        <translation>文件头标明 %1 行 %2 列，计算至少需要 %3 行 %4 列</translation>
+    </message>
+    <message>
+        <source>it holds %1 of the %2 values its header announces</source>
+        <translation>文件头标明 %2 个数值，实际只有 %1 个</translation>
+    </message>
+    <message>
+        <source>the value at row %1, column %2 (counted from 0) is %3</source>
+        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3</translation>
+    </message>
+    <message>
+        <source>the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa</source>
+        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3 MPa，超出 0 至 %4 MPa 的范围</translation>
+    </message>
+    <message>
+        <source>it is not usable</source>
+        <translation>无法使用</translation>
+    </message>
+    <message>
+        <source>every figure must be a finite number</source>
+        <translation>每个数值都必须是有限的数</translation>
+    </message>
+    <message>
+        <source>A must be above 0</source>
+        <translation>A 必须大于 0</translation>
+    </message>
+    <message>
+        <source>the rebound range must run from a value above 0 up to a value not below it</source>
+        <translation>回弹值范围必须从大于 0 的值起，止于不小于它的值</translation>
+    </message>
+    <message>
+        <source>the depth range must lie within 0.0 to %1 mm, its low end not above its high end</source>
+        <translation>碳化深度范围必须在 0.0 至 %1 mm 之内，下限不大于上限</translation>
+    </message>
+    <message>
+        <source>the strength range must lie above 0 and at most %1 MPa, its low end not above its high end</source>
+        <translation>强度范围必须大于 0 且不超过 %1 MPa，下限不大于上限</translation>
+    </message>
+    <message>
+        <source>a curve needs at least %1 pairs, there is 1</source>
+        <translation>建立曲线至少需要 %1 组数据，现只有 1 组</translation>
+    </message>
+    <message>
+        <source>a curve needs at least %1 pairs, there are %2</source>
+        <translation>建立曲线至少需要 %1 组数据，现只有 %2 组</translation>
+    </message>
+    <message>
+        <source>every pair has the same rebound value; B cannot be fitted</source>
+        <translation>所有试件的回弹值相同，无法拟合 B</translation>
+    </message>
+    <message>
+        <source>the rebound values and the depths of the pairs vary together; B and C cannot be told apart</source>
+        <translation>各试件的回弹值与碳化深度同步变化，无法区分 B 和 C</translation>
+    </message>
+    <message>
+        <source>every pair has the depth %1 mm: C is not fitted and the curve holds for that depth only</source>
+        <translation>所有试件的碳化深度均为 %1 mm：未拟合 C，曲线仅适用于该深度</translation>
+    </message>
+    <message>
+        <source>only 1 pair; a special curve is normally built from at least %1</source>
+        <translation>仅有 1 组数据；专用曲线通常至少需要 %1 组</translation>
+    </message>
+    <message>
+        <source>only %1 pairs; a special curve is normally built from at least %2</source>
+        <translation>仅有 %1 组数据；专用曲线通常至少需要 %2 组</translation>
+    </message>
+    <message>
+        <source>no cell of the curve lies within the ranges; the curve would hold no strength</source>
+        <translation>曲线没有任何单元格落在适用范围内，曲线将不含任何强度</translation>
+    </message>
+    <message>
         <source>permission denied</source>
         <translation>没有权限</translation>
     </message>
@@ -334,6 +426,62 @@
     <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>the rebound value must lie from %1 to %2, not %3</source>
+        <translation>回弹值应在 %1～%2 之间，而不是 %3</translation>
+    </message>
+    <message>
+        <source>the carbonation depth must lie from %1 to %2 mm, not %3</source>
+        <translation>碳化深度应在 %1～%2 mm 之间，而不是 %3</translation>
+    </message>
+    <message>
+        <source>the strength must lie from %1 to %2 MPa, not %3</source>
+        <translation>强度应在 %1～%2 MPa 之间，而不是 %3</translation>
+    </message>
+    <message>
+        <source>the project&apos;s first spare text is kept unchanged and not used</source>
+        <translation>工程的第一备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>the project&apos;s second spare text is kept unchanged and not used</source>
+        <translation>工程的第二备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>the spare text of component %1 is kept unchanged and not used</source>
+        <translation>构件 %1 的备用文本保持原样，未被使用</translation>
+    </message>
+    <message>
+        <source>not key=value pairs</source>
+        <translation>不是“键=值”形式</translation>
+    </message>
+    <message>
+        <source>batch must be 0 or 1</source>
+        <translation>批量检测标记必须为 0 或 1</translation>
+    </message>
+    <message>
+        <source>k must be a number from %1 to %2</source>
+        <translation>k 必须是 %1 至 %2 之间的数</translation>
+    </message>
+    <message>
+        <source>lot must be a whole number from 1 to %1</source>
+        <translation>批量大小必须是 1 至 %1 之间的整数</translation>
+    </message>
+    <message>
+        <source>method must be amount or coefficient</source>
+        <translation>修正方法必须是修正量法或修正系数法</translation>
+    </message>
+    <message>
+        <source>not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa</source>
+        <translation>不是“键=值”形式，或芯样不是“测区:强度”形式（测区从 1 起，强度大于 0 MPa）</translation>
+    </message>
+    <message>
+        <source>neither header spare text can take the batch settings</source>
+        <translation>工程的两个备用文本都无法存放批量检测设置</translation>
+    </message>
+    <message>
+        <source>it cannot take the cores</source>
+        <translation>它无法存放芯样</translation>
     </message>
 </context>
 <context>
@@ -1211,18 +1359,6 @@ Production Departmen</source>
         <translation>第 %1 行：%2 不是数字（请用小数点）。</translation>
     </message>
     <message>
-        <source>A curve needs at least %1 pairs; the table holds %2.</source>
-        <translation>建立曲线至少需要 %1 组试件数据，表中只有 %2 组。</translation>
-    </message>
-    <message>
-        <source>Every pair has the same rebound value; B cannot be fitted.</source>
-        <translation>所有试件的回弹值相同，无法拟合 B。</translation>
-    </message>
-    <message>
-        <source>The rebound values and depths vary together; B and C cannot be told apart.</source>
-        <translation>回弹值与碳化深度同步变化，无法区分 B 与 C。</translation>
-    </message>
-    <message>
         <source>A = %1
 B = %2
 C = %3
@@ -1245,14 +1381,6 @@ eᵣ = %7 %</translation>
     <message>
         <source>Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %.</source>
         <translation>不合格：限值为 δ ≤ %1 %，eᵣ ≤ %2 %。</translation>
-    </message>
-    <message>
-        <source>Only %1 pairs; a special curve is normally built from at least %2.</source>
-        <translation>只有 %1 组试件数据；专用曲线通常至少需要 %2 组。</translation>
-    </message>
-    <message>
-        <source>Every pair has the depth %1 mm: C is not fitted and the curve holds for that depth only.</source>
-        <translation>所有试件的碳化深度均为 %1 mm：未拟合 C，曲线只适用于该碳化深度。</translation>
     </message>
     <message>
         <source>Rm to</source>
@@ -1279,14 +1407,6 @@ eᵣ = %7 %</translation>
         <translation>请为以下各项输入数字（用小数点）：%1。</translation>
     </message>
     <message>
-        <source>A must be above 0.</source>
-        <translation>A 必须大于 0。</translation>
-    </message>
-    <message>
-        <source>Each range needs its low end at most its high end; depths lie within 0.0 to %1 mm, strengths above 0 and at most %2 MPa.</source>
-        <translation>每个范围的下限不得大于上限；碳化深度在 0.0 至 %1 mm 之间，强度大于 0 且不超过 %2 MPa。</translation>
-    </message>
-    <message>
         <source>A = %1
 B = %2
 C = %3</source>
@@ -1297,10 +1417,6 @@ C = %3</translation>
     <message>
         <source>A published curve is taken as published.</source>
         <translation>已发布的曲线按发布的公式采用。</translation>
-    </message>
-    <message>
-        <source>No cell of the curve lies within the ranges; the curve would hold no strength.</source>
-        <translation>曲线没有任何格点落在适用范围内，曲线将不含任何强度值。</translation>
     </message>
     <message>
         <source>The pairs file %1 cannot be read: %2</source>
@@ -1367,16 +1483,12 @@ C = %3</translation>
         <translation>输入、粘贴或打开试件数据：Rm、dm (mm)、f (MPa)，每行一个试件。</translation>
     </message>
     <message>
-        <source>Row %1: the rebound value must lie from %2 to %3.</source>
-        <translation>第 %1 行：回弹值应在 %2～%3 之间。</translation>
+        <source>Row %1: %2.</source>
+        <translation>第 %1 行：%2。</translation>
     </message>
     <message>
-        <source>Row %1: the carbonation depth must lie between %2 and %3 mm.</source>
-        <translation>第 %1 行：碳化深度应在 %2～%3 mm 之间。</translation>
-    </message>
-    <message>
-        <source>Row %1: the strength must lie from %2 to %3 MPa.</source>
-        <translation>第 %1 行：强度应在 %2～%3 MPa 之间。</translation>
+        <source>%1.</source>
+        <translation>%1。</translation>
     </message>
     <message>
         <source>Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.</source>
@@ -1394,16 +1506,16 @@ C = %3</translation>
         <translation>找不到测强曲线文件夹！</translation>
     </message>
     <message>
-        <source>The strength curve %1 cannot be read.</source>
-        <translation>无法读取测强曲线%1。</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
     <message>
         <source>The strength curve %1 is used now, but the choice could not be saved for the next start.</source>
         <translation>现在使用测强曲线%1，但该选择未能保存，下次启动时不会沿用。</translation>
+    </message>
+    <message>
+        <source>The strength curve %1 cannot be used.</source>
+        <translation>测强曲线 %1 无法使用。</translation>
     </message>
     <message>
         <source>Load Strength Curve</source>
@@ -1608,38 +1720,6 @@ Do you want to replace it?</source>
     <message>
         <source>The window will be shown in %1 from the next start of the program.</source>
         <translation>下次启动程序时，窗口将以%1显示。</translation>
-    </message>
-    <message>
-        <source>no such file</source>
-        <translation>文件不存在</translation>
-    </message>
-    <message>
-        <source>it is a folder, not a file</source>
-        <translation>它是文件夹，不是文件</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>它不是普通文件</translation>
-    </message>
-    <message>
-        <source>it cannot be opened</source>
-        <translation>无法打开该文件</translation>
-    </message>
-    <message>
-        <source>its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and %4 columns</source>
-        <translation>文件头标明 %1 行 %2 列，计算至少需要 %3 行 %4 列</translation>
-    </message>
-    <message>
-        <source>it holds %1 of the %2 values its header announces</source>
-        <translation>文件头标明 %2 个数值，实际只有 %1 个</translation>
-    </message>
-    <message>
-        <source>the value at row %1, column %2 (counted from 0) is %3</source>
-        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3</translation>
-    </message>
-    <message>
-        <source>the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa</source>
-        <translation>第 %1 行第 %2 列（从 0 计）的数值为 %3 MPa，超出 0 至 %4 MPa 的范围</translation>
     </message>
     <message>
         <source>The strength curve %1 cannot be used: %2.

@@ -209,9 +209,9 @@ int run_curve_fit(AppContext& context, const QStringList& args) {
     const Result<std::vector<CurvePair>> pairs = read_pairs_csv(pairs_path);
     if (!pairs) return fail(pairs.error());
     const CurveFitOutcome outcome = fit_curve(*pairs);
-    if (!outcome.fit) return fail(pairs_path, outcome.error + "; nothing was written");
+    if (!outcome.fit) return fail(pairs_path, outcome.error.english + "; nothing was written");
     const CurveFit& fit = *outcome.fit;
-    if (const std::string warning = pair_count_warning(fit.n, recommended); !warning.empty()) warn(warning);
+    if (const auto warning = pair_count_warning(fit.n, recommended)) warn(warning->english);
     if (!fit.depth_fitted) {
         warn("every pair has the depth " + one_decimal(fit.formula.depth.low) +
              " mm; C is not fitted and the curve holds for that depth only");
@@ -273,7 +273,7 @@ int run_curve_formula(AppContext& context, const QStringList& args) {
     const auto out = output_path(context, a, status);
     if (!out) return status;
     if (const auto defect = formula_defect(formula)) {
-        return fail(*out, "the formula cannot make a curve: " + *defect + "; nothing was written");
+        return fail(*out, "the formula cannot make a curve: " + defect->english + "; nothing was written");
     }
     const bool json = a.has("json");
     const CurveAcceptance& limits = acceptance_of(*kind);

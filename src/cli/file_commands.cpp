@@ -183,21 +183,19 @@ int run_import(AppContext& context, const QStringList& args) {
     }
     const Result<void> saved = platform::write_file_atomically(project_path, [&](platform::ByteSink& sink) {
         ByteWriter out(sink);
-        records::for_each(records::kProjectTexts,
-                          [&](const auto& f) { out.text(header.*f.member, f.label); });
-        out.u32(static_cast<std::uint32_t>(count));
+        ProjectFileWriter writer(out, header, count);
         if (reader) {
             ComponentInfo c;
             for (;;) {
                 const Result<bool> more = reader->next(c);
                 if (!more) throw FormatError(more.error());
                 if (!*more) break;
-                c.write_record(out);
+                writer.add(c);
             }
             // Closed before the new file takes the old one's place.
             reader.reset();
         }
-        for (const ComponentInfo& c : imported) c.write_record(out);
+        for (const ComponentInfo& c : imported) writer.add(c);
         out.flush();
         return true;
     });

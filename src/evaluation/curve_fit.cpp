@@ -60,23 +60,24 @@ double CurveFormula::strength_at(double rm_value, double depth_value) const {
     return a * std::pow(rm_value, b) * std::pow(10.0, c * depth_value);
 }
 
-std::optional<std::string> formula_defect(const CurveFormula& f) {
+std::optional<Message> formula_defect(const CurveFormula& f) {
     for (const double v : {f.a, f.b, f.c, f.rm.low, f.rm.high, f.depth.low, f.depth.high, f.strength.low,
                            f.strength.high}) {
-        if (!std::isfinite(v)) return "every figure must be a finite number";
+        if (!std::isfinite(v)) return coded("formula_not_finite", {}, "every figure must be a finite number");
     }
-    if (f.a <= 0.0) return "A must be above 0";
+    if (f.a <= 0.0) return coded("formula_a", {}, "A must be above 0");
     if (f.rm.low <= 0.0 || f.rm.low > f.rm.high) {
-        return "the rebound range must run from a value above 0 up to a value not below it";
+        return coded("formula_rebound_range", {},
+                     "the rebound range must run from a value above 0 up to a value not below it");
     }
     if (f.depth.low < 0.0 || f.depth.low > f.depth.high || f.depth.high > kMaxPairDepth) {
-        return "the depth range must lie within 0.0 to " + one_decimal(kMaxPairDepth) +
-               " mm, its low end not above its high end";
+        return coded("formula_depth_range", {one_decimal(kMaxPairDepth)},
+                     "the depth range must lie within 0.0 to %1 mm, its low end not above its high end");
     }
     if (f.strength.low <= 0.0 || f.strength.low > f.strength.high ||
         f.strength.high > static_cast<double>(kMaxCurveStrength)) {
-        return "the strength range must lie above 0 and at most " + one_decimal(kMaxCurveStrength) +
-               " MPa, its low end not above its high end";
+        return coded("formula_strength_range", {one_decimal(kMaxCurveStrength)},
+                     "the strength range must lie above 0 and at most %1 MPa, its low end not above its high end");
     }
     return std::nullopt;
 }
@@ -85,20 +86,23 @@ CurveFitOutcome fit_curve(const std::vector<CurvePair>& pairs) {
     CurveFitOutcome outcome;
     const std::size_t n = pairs.size();
     if (n < kMinCurvePairs) {
-        outcome.error = "a curve needs at least " + std::to_string(kMinCurvePairs) + " pairs, there " +
-                        (n == 1 ? "is " : "are ") + std::to_string(n);
+        outcome.error = n == 1 ? coded("fit_too_few_pairs_one", {std::to_string(kMinCurvePairs)},
+                                       "a curve needs at least %1 pairs, there is 1")
+                               : coded("fit_too_few_pairs", {std::to_string(kMinCurvePairs), std::to_string(n)},
+                                       "a curve needs at least %1 pairs, there are %2");
         return outcome;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (const auto defect = pair_defect(pairs[i])) {
-            outcome.error = "pair " + std::to_string(i + 1) + ": " + *defect;
+        if (auto defect = pair_defect(pairs[i])) {
+            defect->english = "pair " + std::to_string(i + 1) + ": " + defect->english;
+            outcome.error = std::move(*defect);
             return outcome;
         }
     }
     const FigureRange rm = range_of(pairs, &CurvePair::rm);
     const FigureRange depth = range_of(pairs, &CurvePair::depth);
     if (rm.low == rm.high) {
-        outcome.error = "every pair has the same rebound value; B cannot be fitted";
+        outcome.error = coded("fit_one_rebound", {}, "every pair has the same rebound value; B cannot be fitted");
         return outcome;
     }
     const bool depth_fitted = depth.low != depth.high;
@@ -119,8 +123,9 @@ CurveFitOutcome fit_curve(const std::vector<CurvePair>& pairs) {
     }
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr = design.colPivHouseholderQr();
     if (qr.rank() < unknowns) {
-        outcome.error = "the rebound values and the depths of the pairs vary together; B and C cannot be "
-                        "told apart";
+        outcome.error = coded("fit_collinear", {},
+                              "the rebound values and the depths of the pairs vary together; B and C cannot be "
+                              "told apart");
         return outcome;
     }
     const Eigen::VectorXd solution = qr.solve(observed);
@@ -164,10 +169,14 @@ CurveFitOutcome fit_curve(const std::vector<CurvePair>& pairs) {
     return outcome;
 }
 
-std::string pair_count_warning(std::size_t n, std::size_t recommended) {
-    if (n >= recommended) return {};
-    return "only " + std::to_string(n) + (n == 1 ? " pair" : " pairs") + "; a special curve is normally built from at least " +
-           std::to_string(recommended);
+std::optional<Message> pair_count_warning(std::size_t n, std::size_t recommended) {
+    if (n >= recommended) return std::nullopt;
+    if (n == 1) {
+        return coded("pair_count_low_one", {std::to_string(recommended)},
+                     "only 1 pair; a special curve is normally built from at least %1");
+    }
+    return coded("pair_count_low", {std::to_string(n), std::to_string(recommended)},
+                 "only %1 pairs; a special curve is normally built from at least %2");
 }
 
 double shown_percent(double value) {

@@ -74,7 +74,7 @@ struct CurveFormula {
 // What is wrong with a formula entered by hand, or nullopt: A must be above
 // 0, every figure finite, each range's low end at most its high end, depths
 // within 0 to kMaxPairDepth, strengths above 0 and at most kMaxCurveStrength.
-std::optional<std::string> formula_defect(const CurveFormula& formula);
+std::optional<Message> formula_defect(const CurveFormula& formula);
 
 // A fitted curve and its figures.
 struct CurveFit {
@@ -96,7 +96,9 @@ struct CurveFit {
 // A fit, or why there is none.
 struct CurveFitOutcome {
     std::optional<CurveFit> fit;
-    std::string error;  // when there is no fit: one sentence
+    // When there is no fit: one sentence. A pair that cannot enter a fit
+    // gives the pair's defect, its English led by "pair N: ".
+    Message error;
 };
 
 // Fits the curve to the pairs (each must pass pair_defect). Fails with fewer
@@ -106,7 +108,7 @@ struct CurveFitOutcome {
 CurveFitOutcome fit_curve(const std::vector<CurvePair>& pairs);
 
 // The warning for a fit of `n` pairs when fewer than `recommended`, else "".
-std::string pair_count_warning(std::size_t n, std::size_t recommended = kRecommendedCurvePairs);
+std::optional<Message> pair_count_warning(std::size_t n, std::size_t recommended = kRecommendedCurvePairs);
 
 // Figures as the verdict compares them: rounded to two decimals, the
 // precision they are shown with.

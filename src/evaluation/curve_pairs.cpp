@@ -101,20 +101,22 @@ const char* pair_defect_field(const CurvePair& pair) {
     return nullptr;
 }
 
-std::optional<std::string> pair_defect(const CurvePair& pair) {
+std::optional<Message> pair_defect(const CurvePair& pair) {
     const char* field = pair_defect_field(pair);
     if (!field) return std::nullopt;
-    const auto range = [](const char* what, double low, double high, const char* unit, double value) {
-        return std::string(what) + " must lie from " + one_decimal(low) + " to " + one_decimal(high) + unit +
-               ", not " + one_decimal(value);
-    };
     if (field == std::string_view("rm")) {
-        return range("the rebound value", kMinPairRebound, kMaxPairRebound, "", pair.rm);
+        return coded("pair_rebound_range",
+                     {one_decimal(kMinPairRebound), one_decimal(kMaxPairRebound), one_decimal(pair.rm)},
+                     "the rebound value must lie from %1 to %2, not %3");
     }
     if (field == std::string_view("depth")) {
-        return range("the carbonation depth", kMinPairDepth, kMaxPairDepth, " mm", pair.depth);
+        return coded("pair_depth_range",
+                     {one_decimal(kMinPairDepth), one_decimal(kMaxPairDepth), one_decimal(pair.depth)},
+                     "the carbonation depth must lie from %1 to %2 mm, not %3");
     }
-    return range("the strength", kMinPairStrength, kMaxPairStrength, " MPa", pair.strength);
+    return coded("pair_strength_range",
+                 {one_decimal(kMinPairStrength), one_decimal(kMaxPairStrength), one_decimal(pair.strength)},
+                 "the strength must lie from %1 to %2 MPa, not %3");
 }
 
 Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std::filesystem::path& file) {
@@ -178,7 +180,9 @@ Result<std::vector<CurvePair>> parse_pairs_csv(std::string_view text, const std:
             figures[i] = *value;
         }
         const CurvePair pair{figures[0], figures[1], figures[2]};
-        if (const auto defect = pair_defect(pair)) return fail(line_no, start, pair_defect_field(pair), *defect);
+        if (const auto defect = pair_defect(pair)) {
+            return fail(line_no, start, pair_defect_field(pair), defect->english);
+        }
         pairs.push_back(pair);
     }
     if (!header_seen) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/message.h"
 
 namespace rebound {
 
@@ -45,10 +46,10 @@ inline constexpr double kMaxPairStrength = 100.0;  // MPa
 // The header line of a pairs file.
 inline constexpr std::string_view kPairsHeader = "rm,depth,strength";
 
-// What is wrong with one pair, as a phrase ("the strength must lie from 5.0
-// to 100.0 MPa, not 250.0"), or nullopt when it can enter a fit: every figure
-// finite and within its plausible range above.
-std::optional<std::string> pair_defect(const CurvePair& pair);
+// What is wrong with one pair, as a coded phrase ("the strength must lie
+// from 5.0 to 100.0 MPa, not 250.0"), or nullopt when it can enter a fit:
+// every figure finite and within its plausible range above.
+std::optional<Message> pair_defect(const CurvePair& pair);
 // The column of the figure pair_defect objects to ("rm", "depth",
 // "strength"), or nullptr for a pair without a defect.
 const char* pair_defect_field(const CurvePair& pair);

@@ -57,29 +57,35 @@ std::string number_text(double value) {
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
 }
 
-// The settings of one header text's pairs laid over `settings`; an error
+// Why a text is no list of key=value pairs.
+Message not_pairs() {
+    return coded("spare_not_pairs", {}, "not key=value pairs");
+}
+
+// The settings of one header text's pairs laid over `settings`; a coded
 // phrase when a known key holds a value out of its range.
-std::optional<std::string> apply_header_pairs(const SparePairs& pairs, BatchSettings& settings) {
+std::optional<Message> apply_header_pairs(const SparePairs& pairs, BatchSettings& settings) {
     for (const auto& [key, value] : pairs) {
         if (key == kBatchKey) {
-            if (value != "0" && value != "1") return "batch must be 0 or 1";
+            if (value != "0" && value != "1") return coded("spare_batch_flag", {}, "batch must be 0 or 1");
             settings.enabled = value == "1";
         } else if (key == kKKey) {
             const auto k = parse_number(value);
             if (!k || !batch_rules::k_in_range(*k)) {
-                return "k must be a number from " + one_decimal(batch_rules::kMinK) + " to " +
-                       one_decimal(batch_rules::kMaxK);
+                return coded("spare_k_range", {one_decimal(batch_rules::kMinK), one_decimal(batch_rules::kMaxK)},
+                             "k must be a number from %1 to %2");
             }
             settings.k = *k;
         } else if (key == kLotKey) {
             const auto lot = parse_count(value);
             if (!lot || *lot == 0 || *lot > batch_rules::kMaxLotSize) {
-                return "lot must be a whole number from 1 to " + std::to_string(batch_rules::kMaxLotSize);
+                return coded("spare_lot_range", {std::to_string(batch_rules::kMaxLotSize)},
+                             "lot must be a whole number from 1 to %1");
             }
             settings.lot_size = static_cast<std::uint32_t>(*lot);
         } else if (key == kMethodKey) {
             const auto method = method_from_name(value);
-            if (!method) return "method must be amount or coefficient";
+            if (!method) return coded("spare_method", {}, "method must be amount or coefficient");
             settings.method = *method;
         }
     }
@@ -130,9 +136,9 @@ void set_pair(SparePairs& pairs, std::string_view key, const std::string& value)
     }
 }
 
-std::optional<std::string> header_problem(const std::string& text) {
+std::optional<Message> header_problem(const std::string& text) {
     const auto pairs = parse_spare_text(text);
-    if (!pairs) return std::string("not key=value pairs");
+    if (!pairs) return not_pairs();
     BatchSettings scratch;
     return apply_header_pairs(*pairs, scratch);
 }
@@ -192,10 +198,10 @@ ProjectBatchData read_batch_data(const ReboundFile& project) {
     std::vector<UnparsableSpareText> header_problems;
     for (const auto& [text, where] : header) {
         const auto pairs = parse_spare_text(*text);
-        std::optional<std::string> problem;
+        std::optional<Message> problem;
         BatchSettings settings = data.settings;
         if (!pairs) {
-            problem = "not key=value pairs";
+            problem = not_pairs();
         } else {
             problem = apply_header_pairs(*pairs, settings);
         }
@@ -212,8 +218,10 @@ ProjectBatchData read_batch_data(const ReboundFile& project) {
         if (c.reserved_text.empty()) continue;
         const auto cores = read_component_cores(c, i);
         if (!cores) {
-            data.unparsable.push_back({UnparsableSpareText::Where::Component, i, c.reserved_text,
-                                       "not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa"});
+            data.unparsable.push_back(
+                {UnparsableSpareText::Where::Component, i, c.reserved_text,
+                 coded("spare_cores", {},
+                       "not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa")});
             continue;
         }
         data.cores.insert(data.cores.end(), cores->begin(), cores->end());
@@ -264,7 +272,8 @@ std::optional<UnparsableSpareText> write_batch_data(ReboundFile& project, const 
     const auto header = header_texts_with(project, settings);
     if (!header) {
         return UnparsableSpareText{UnparsableSpareText::Where::HeaderText1, 0, project.reserved_text1,
-                                   "neither header spare text can take the batch settings"};
+                                   coded("spare_no_header_room", {},
+                                         "neither header spare text can take the batch settings")};
     }
     // The cores by component, so that every component's text is written
     // from its own cores: many cores over many components cost their sum.
@@ -282,7 +291,7 @@ std::optional<UnparsableSpareText> write_batch_data(ReboundFile& project, const 
             // only when cores are to go there.
             if (has_cores) {
                 return UnparsableSpareText{UnparsableSpareText::Where::Component, i, c.reserved_text,
-                                           "it cannot take the cores"};
+                                           coded("spare_no_cores_room", {}, "it cannot take the cores")};
             }
             component_texts[i] = c.reserved_text;
         } else {
@@ -366,20 +375,21 @@ std::optional<HeaderSpareTexts> header_texts_with_rules(const ReboundFile& proje
     return out;
 }
 
-std::string describe(const UnparsableSpareText& text) {
-    std::string where;
+Message kept_notice(const UnparsableSpareText& text) {
     switch (text.where) {
         case UnparsableSpareText::Where::HeaderText1:
-            where = "the project's first spare text";
-            break;
+            return coded("spare_kept_first", {}, "the project's first spare text is kept unchanged and not used");
         case UnparsableSpareText::Where::HeaderText2:
-            where = "the project's second spare text";
-            break;
+            return coded("spare_kept_second", {}, "the project's second spare text is kept unchanged and not used");
         case UnparsableSpareText::Where::Component:
-            where = "the spare text of component " + std::to_string(text.component + 1);
             break;
     }
-    return where + " is kept unchanged and not used: " + text.reason;
+    return coded("spare_kept_component", {std::to_string(text.component + 1)},
+                 "the spare text of component %1 is kept unchanged and not used");
+}
+
+std::string describe(const UnparsableSpareText& text) {
+    return kept_notice(text).english + ": " + text.reason.english;
 }
 
 }  // namespace rebound

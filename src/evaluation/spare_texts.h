@@ -27,6 +27,7 @@
 #include "evaluation/batch.h"
 #include "evaluation/evaluation.h"
 #include "model/rebound_file.h"
+#include "platform/message.h"
 
 namespace rebound {
 
@@ -42,7 +43,7 @@ struct UnparsableSpareText {
     Where where = Where::HeaderText1;
     std::size_t component = 0;  // for Component, from 0
     std::string text;           // as stored (8-bit)
-    std::string reason;         // English, one phrase
+    Message reason;             // why it does not parse, one coded phrase
     bool operator==(const UnparsableSpareText&) const = default;
 };
 
@@ -110,8 +111,11 @@ EvaluationRules read_evaluation_rules(const ReboundFile& project);
 // than the default is to be written and neither header text parses.
 std::optional<HeaderSpareTexts> header_texts_with_rules(const ReboundFile& project, const EvaluationRules& rules);
 
-// "the project's first spare text", "the spare text of component 3", with
-// the reason: for messages.
+// That the text is kept and not used, and where it is ("the spare text of
+// component 3 is kept unchanged and not used"), as a coded phrase; its reason
+// follows it.
+Message kept_notice(const UnparsableSpareText& text);
+// The notice and the reason in English: for the command line.
 std::string describe(const UnparsableSpareText& text);
 
 }  // namespace rebound

@@ -183,35 +183,39 @@ std::optional<CurveDefect> read_curve_for_evaluation(const std::filesystem::path
     return std::nullopt;
 }
 
-std::string describe(const CurveDefect& d) {
+Message curve_defect_message(const CurveDefect& d) {
     using Kind = CurveDefect::Kind;
-    const auto cell = [&] {
-        return "the value at row " + std::to_string(d.row) + ", column " + std::to_string(d.column) +
-               " (counted from 0) is " + shortest_text(d.value);
-    };
+    const auto n = [](auto value) { return std::to_string(value); };
     switch (d.kind) {
         case Kind::Missing:
-            return "no such file";
+            return coded("curve_missing", {}, "no such file");
         case Kind::Folder:
-            return "it is a folder, not a file";
+            return coded("curve_folder", {}, "it is a folder, not a file");
         case Kind::NotRegularFile:
-            return "it is not a regular file";
+            return coded("curve_not_regular", {}, "it is not a regular file");
         case Kind::CannotOpen:
-            return "it cannot be opened";
+            return coded("curve_cannot_open", {}, "it cannot be opened");
         case Kind::TooSmall:
-            return "its header announces " + std::to_string(d.row_count) + " rows and " +
-                   std::to_string(d.column_count) + " columns; the evaluation needs at least " +
-                   std::to_string(kEvaluationCurveRows) + " rows and " +
-                   std::to_string(kEvaluationCurveColumns) + " columns";
+            return coded("curve_too_small",
+                         {n(d.row_count), n(d.column_count), n(kEvaluationCurveRows), n(kEvaluationCurveColumns)},
+                         "its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and "
+                         "%4 columns");
         case Kind::ValuesMissing:
-            return "it holds " + std::to_string(d.present) + " of the " + std::to_string(d.announced) +
-                   " values its header announces";
+            return coded("curve_values_missing", {n(d.present), n(d.announced)},
+                         "it holds %1 of the %2 values its header announces");
         case Kind::ValueNotFinite:
-            return cell();
+            return coded("curve_value_not_finite", {n(d.row), n(d.column), shortest_text(d.value)},
+                         "the value at row %1, column %2 (counted from 0) is %3");
         case Kind::ValueOutOfRange:
-            return cell() + " MPa, outside 0 to " + shortest_text(kMaxCurveStrength) + " MPa";
+            return coded("curve_value_out_of_range",
+                         {n(d.row), n(d.column), shortest_text(d.value), shortest_text(kMaxCurveStrength)},
+                         "the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa");
     }
-    return "it is not usable";
+    return coded("curve_not_usable", {}, "it is not usable");
+}
+
+std::string describe(const CurveDefect& d) {
+    return curve_defect_message(d).english;
 }
 
 }  // namespace rebound

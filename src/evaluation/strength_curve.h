@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/message.h"
 
 namespace rebound {
 
@@ -108,8 +109,10 @@ std::optional<CurveDefect> find_curve_defect(const Strength_Curve& curve);
 std::optional<CurveDefect> read_curve_for_evaluation(const std::filesystem::path& path,
                                                      Strength_Curve& curve);
 
-// The defect as an English phrase for messages, without the file name, for
-// example "it holds 1287 of the 2613 values its header announces".
+// The defect as a coded message, without the file name, for example "it
+// holds 1287 of the 2613 values its header announces" in English.
+Message curve_defect_message(const CurveDefect& defect);
+// Its English, for the command-line tool's messages.
 std::string describe(const CurveDefect& defect);
 
 }  // namespace rebound

@@ -94,18 +94,26 @@ void ComponentInfo::read_record(ByteReader& in) {
     }
 }
 
-void ReboundFile::write_to(ByteWriter& out) const {
-    records::for_each(records::kProjectTexts, [&](const auto& f) { out.text(this->*f.member, f.label); });
-    if (components.size() > UINT32_MAX) {
+ProjectFileWriter::ProjectFileWriter(ByteWriter& out, const ReboundFile& header, std::uint64_t count) : out_(out) {
+    records::for_each(records::kProjectTexts, [&](const auto& f) { out.text(header.*f.member, f.label); });
+    if (count > UINT32_MAX) {
         FileError error;
         error.kind = FileError::Kind::WriteFailed;
         error.field = records::kComponentCountLabel;
         error.say("too_many_components", {}, "the project has too many components to be stored");
         throw WriteError(std::move(error));
     }
-    out.u32(static_cast<std::uint32_t>(components.size()));
+    out.u32(static_cast<std::uint32_t>(count));
+}
+
+void ProjectFileWriter::add(const ComponentInfo& component) {
+    component.write_record(out_);
+}
+
+void ReboundFile::write_to(ByteWriter& out) const {
+    ProjectFileWriter writer(out, *this, components.size());
     for (const ComponentInfo& c : components) {
-        c.write_record(out);
+        writer.add(c);
     }
 }
 

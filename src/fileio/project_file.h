@@ -1,6 +1,7 @@
-// Reading a project file one component at a time, for batch work on projects
-// larger than is worth holding in memory at once: the command-line tool dumps
-// and extends projects this way. ReboundFile::load reads the same records.
+// Reading and writing a project file one component at a time, for batch work
+// on projects larger than is worth holding in memory at once: the
+// command-line tool dumps and extends projects this way. ReboundFile::load
+// and ReboundFile::save read and write the same records through them.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,21 @@ private:
     ReboundFile header_;
     std::uint32_t count_ = 0;
     std::uint32_t next_ = 0;
+};
+
+// Writes a project file's bytes: the header texts and the component count
+// first, then one component record per add(). The caller adds exactly the
+// announced number of components.
+class ProjectFileWriter {
+public:
+    // Writes the header texts of `header` (its components are not looked
+    // at) and `count`. Throws WriteError when the count does not fit the
+    // file's field.
+    ProjectFileWriter(ByteWriter& out, const ReboundFile& header, std::uint64_t count);
+    void add(const ComponentInfo& component);
+
+private:
+    ByteWriter& out_;
 };
 
 }  // namespace rebound

@@ -25,6 +25,7 @@
 #include "platform/qt_bridge.h"
 #include "report/batch_fields.h"
 #include "ui/component_list.h"
+#include "ui/error_text.h"
 #include "ui/report_commands.h"
 #include "ui/user_prompts.h"
 #include "ui/window_context.h"
@@ -374,7 +375,7 @@ void TBatchForm::Refresh() {
         lbl_sampling->setText(sampling.join(QLatin1Char(' ')));
     }
     QStringList notes;
-    for (const UnparsableSpareText& t : batch.data.unparsable) notes << QString::fromStdString(describe(t));
+    for (const UnparsableSpareText& t : batch.data.unparsable) notes << ErrorText::Of(kept_notice(t), t.reason);
     lbl_spare_texts->setText(notes.isEmpty() ? QString() : tr("Kept as they are: %1").arg(notes.join(QStringLiteral("; "))));
 
     // The correction: the batch's, or with no batch each cored component's.

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -295,8 +296,9 @@ void TCreateStrengthCurveFrm::BuildLayout() {
     });
     connect(cbKind, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
     connect(spRecommended, &QSpinBox::valueChanged, this, [this] { Recompute(); });
+    // Only the operator's edits arrive here: the program fills the table
+    // with its signals blocked.
     connect(tblPairs, &QTableWidget::itemChanged, this, [this] {
-        if (mFilling) return;
         KeepOneEmptyRow();
         Recompute();
     });
@@ -316,8 +318,7 @@ CurveKind TCreateStrengthCurveFrm::Kind() const {
 }
 
 void TCreateStrengthCurveFrm::KeepOneEmptyRow() {
-    const bool filling = mFilling;
-    mFilling = true;
+    const QSignalBlocker quiet(tblPairs);
     // Exactly one empty row at the end, for typing the next pair.
     const auto empty = [this](int row) {
         for (int c = 0; c < 3; ++c) {
@@ -330,19 +331,21 @@ void TCreateStrengthCurveFrm::KeepOneEmptyRow() {
         tblPairs->removeRow(tblPairs->rowCount() - 1);
     }
     if (tblPairs->rowCount() == 0 || !empty(tblPairs->rowCount() - 1)) tblPairs->insertRow(tblPairs->rowCount());
-    mFilling = filling;
 }
 
 void TCreateStrengthCurveFrm::SetPairs(const std::vector<CurvePair>& pairs) {
-    mFilling = true;
-    tblPairs->setRowCount(0);
-    tblPairs->setRowCount(static_cast<int>(pairs.size()));
-    for (int r = 0; r < static_cast<int>(pairs.size()); ++r) {
-        const CurvePair& p = pairs[static_cast<std::size_t>(r)];
-        const double values[] = {p.rm, p.depth, p.strength};
-        for (int c = 0; c < 3; ++c) tblPairs->setItem(r, c, new QTableWidgetItem(QString::number(values[c], 'g', 10)));
+    {
+        const QSignalBlocker quiet(tblPairs);
+        tblPairs->setRowCount(0);
+        tblPairs->setRowCount(static_cast<int>(pairs.size()));
+        for (int r = 0; r < static_cast<int>(pairs.size()); ++r) {
+            const CurvePair& p = pairs[static_cast<std::size_t>(r)];
+            const double values[] = {p.rm, p.depth, p.strength};
+            for (int c = 0; c < 3; ++c) {
+                tblPairs->setItem(r, c, new QTableWidgetItem(QString::number(values[c], 'g', 10)));
+            }
+        }
     }
-    mFilling = false;
     KeepOneEmptyRow();
     Recompute();
 }
@@ -363,167 +366,99 @@ bool TCreateStrengthCurveFrm::PasteText(const QString& text) {
     if (rows.empty()) return false;
     int start = std::max(0, tblPairs->currentRow());
     // Pasting into the empty row at the end appends.
-    mFilling = true;
-    for (const QStringList& cells : rows) {
-        if (start >= tblPairs->rowCount()) tblPairs->insertRow(start);
-        for (int c = 0; c < 3; ++c) {
-            tblPairs->setItem(start, c, new QTableWidgetItem(cells.value(c).trimmed()));
+    {
+        const QSignalBlocker quiet(tblPairs);
+        for (const QStringList& cells : rows) {
+            if (start >= tblPairs->rowCount()) tblPairs->insertRow(start);
+            for (int c = 0; c < 3; ++c) {
+                tblPairs->setItem(start, c, new QTableWidgetItem(cells.value(c).trimmed()));
+            }
+            ++start;
         }
-        ++start;
     }
-    mFilling = false;
     KeepOneEmptyRow();
     Recompute();
     return true;
 }
 
 void TCreateStrengthCurveFrm::Recompute() {
-    mFit.reset();
-    mFormula.reset();
-    mAccepted = false;
+    // The session does the work; the dialog hands it the texts and shows
+    // what it found.
+    mSession.usePairs(rbFit->isChecked());
+    mSession.setKind(Kind());
+    mSession.setRecommended(static_cast<std::size_t>(spRecommended->value()));
+    if (rbFit->isChecked()) {
+        std::vector<CurveFitSession::PairTexts> rows;
+        for (int r = 0; r < tblPairs->rowCount(); ++r) {
+            CurveFitSession::PairTexts row;
+            for (int c = 0; c < 3; ++c) {
+                const QTableWidgetItem* item = tblPairs->item(r, c);
+                row[static_cast<std::size_t>(c)] = item ? item->text().toStdString() : std::string();
+            }
+            rows.push_back(std::move(row));
+        }
+        mSession.setPairTexts(std::move(rows));
+    } else {
+        const QLineEdit* const boxes[] = {edA,      edB,        edC,          edRmLow,      edRmHigh,
+                                          edDepthLow, edDepthHigh, edStrengthLow, edStrengthHigh};
+        CurveFitSession::FormulaTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = boxes[i]->text().toStdString();
+        mSession.setFormulaTexts(std::move(texts));
+    }
+    mSession.recompute();
+    const std::optional<CurveFit>& fit = mSession.fit();
+
+    const QString pairNames[] = {tr("Rm"), tr("dm"), tr("f")};
+    const QString formulaNames[] = {tr("A"),       tr("B"),     tr("C"),       tr("Rm from"),       tr("Rm to"),
+                                    tr("dm from"), tr("dm to"), tr("strength from"), tr("strength to")};
     QStringList problems;
+    for (const CurveFitSession::Problem& p : mSession.problems()) {
+        QStringList names;
+        for (int i : p.notNumbers) names << (rbFit->isChecked() ? pairNames[i] : formulaNames[i]);
+        QString text;
+        if (!names.isEmpty() && p.row >= 0) {
+            text = tr("Row %1: %2 is not a number (write a decimal point).").arg(p.row + 1).arg(names.join(QStringLiteral(", ")));
+        } else if (!names.isEmpty()) {
+            text = tr("Enter a number (with a decimal point) for: %1.").arg(names.join(QStringLiteral(", ")));
+        } else if (p.row >= 0) {
+            text = tr("Row %1: %2.").arg(p.row + 1).arg(ErrorText::Of(p.message));
+        } else {
+            // A sentence of its own: it starts with a capital.
+            QString sentence = ErrorText::Of(p.message);
+            if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+            text = tr("%1.").arg(sentence);
+        }
+        problems << text;
+    }
+
     QString figures;
     QString verdictText;
     std::vector<std::pair<double, double>> points;
-
-    if (rbFit->isChecked()) {
-        mPairs.clear();
-        const QString names[] = {tr("Rm"), tr("dm"), tr("f")};
-        for (int r = 0; r < tblPairs->rowCount(); ++r) {
-            double values[3] = {0, 0, 0};
-            bool blank = true;
-            bool bad = false;
-            for (int c = 0; c < 3; ++c) {
-                const QTableWidgetItem* item = tblPairs->item(r, c);
-                const QString text = item ? item->text().trimmed() : QString();
-                if (!text.isEmpty()) blank = false;
-                const std::optional<double> v = figure_of(text);
-                if (!v) {
-                    bad = true;
-                    continue;
-                }
-                values[c] = *v;
-            }
-            if (blank) continue;
-            if (bad) {
-                QStringList wrong;
-                for (int c = 0; c < 3; ++c) {
-                    const QTableWidgetItem* item = tblPairs->item(r, c);
-                    if (!figure_of(item ? item->text() : QString())) wrong << names[c];
-                }
-                problems << tr("Row %1: %2 is not a number (write a decimal point).").arg(r + 1).arg(wrong.join(QStringLiteral(", ")));
-                continue;
-            }
-            const CurvePair pair{values[0], values[1], values[2]};
-            // The core's plausible ranges decide; the dialog only words them.
-            const char* field = pair_defect_field(pair);
-            if (!field) {
-                mPairs.push_back(pair);
-            } else if (field == std::string_view("rm")) {
-                problems << tr("Row %1: the rebound value must lie from %2 to %3.")
-                                .arg(r + 1)
-                                .arg(fixed(kMinPairRebound, 1), fixed(kMaxPairRebound, 1));
-            } else if (field == std::string_view("depth")) {
-                problems << tr("Row %1: the carbonation depth must lie between %2 and %3 mm.")
-                                .arg(r + 1)
-                                .arg(fixed(kMinPairDepth, 1), fixed(kMaxPairDepth, 1));
-            } else {
-                problems << tr("Row %1: the strength must lie from %2 to %3 MPa.")
-                                .arg(r + 1)
-                                .arg(fixed(kMinPairStrength, 1), fixed(kMaxPairStrength, 1));
-            }
-        }
-        if (problems.isEmpty() && mPairs.empty()) {
-            verdictText = tr("Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.");
-        } else if (problems.isEmpty()) {
-            CurveFitOutcome outcome = fit_curve(mPairs);
-            if (!outcome.fit) {
-                if (mPairs.size() < kMinCurvePairs) {
-                    problems << tr("A curve needs at least %1 pairs; the table holds %2.")
-                                    .arg(kMinCurvePairs)
-                                    .arg(mPairs.size());
-                } else if (std::all_of(mPairs.begin(), mPairs.end(),
-                                       [&](const CurvePair& p) { return p.rm == mPairs.front().rm; })) {
-                    problems << tr("Every pair has the same rebound value; B cannot be fitted.");
-                } else {
-                    problems << tr("The rebound values and depths vary together; B and C cannot be told apart.");
-                }
-            } else {
-                mFit = std::move(outcome.fit);
-                mFormula = mFit->formula;
-                const CurveVerdict verdict = judge_fit(*mFit, Kind());
-                mAccepted = verdict.accepted;
-                figures = tr("A = %1\nB = %2\nC = %3\nn = %4\nr = %5\nδ = %6 %\neᵣ = %7 %")
-                              .arg(significant(mFit->formula.a), significant(mFit->formula.b),
-                                   significant(mFit->formula.c))
-                              .arg(mFit->n)
-                              .arg(fixed(mFit->r, 4), fixed(shown_percent(mFit->delta_percent), 2),
-                                   fixed(shown_percent(mFit->er_percent), 2));
-                verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
-                                                : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
-                                  .arg(fixed(verdict.limits.max_delta_percent, 1),
-                                       fixed(verdict.limits.max_er_percent, 1));
-                if (mFit->n < kRecommendedCurvePairs) {
-                    verdictText = tr("Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.")
-                                      .arg(mFit->n)
-                                      .arg(kRecommendedCurvePairs);
-                }
-                if (mFit->n < static_cast<std::size_t>(spRecommended->value())) {
-                    problems << tr("Only %1 pairs; a special curve is normally built from at least %2.")
-                                    .arg(mFit->n)
-                                    .arg(spRecommended->value());
-                }
-                if (!mFit->depth_fitted) {
-                    problems << tr("Every pair has the depth %1 mm: C is not fitted and the curve holds for that "
-                                   "depth only.")
-                                    .arg(fixed(mFit->formula.depth.low, 1));
-                }
-                for (std::size_t i = 0; i < mPairs.size(); ++i) points.emplace_back(mPairs[i].strength, mFit->fitted[i]);
-            }
-        }
-    } else {
-        CurveFormula f;
-        struct Box {
-            QLineEdit* edit;
-            double* target;
-            QString name;
-        };
-        const Box boxes[] = {{edA, &f.a, tr("A")},
-                             {edB, &f.b, tr("B")},
-                             {edC, &f.c, tr("C")},
-                             {edRmLow, &f.rm.low, tr("Rm from")},
-                             {edRmHigh, &f.rm.high, tr("Rm to")},
-                             {edDepthLow, &f.depth.low, tr("dm from")},
-                             {edDepthHigh, &f.depth.high, tr("dm to")},
-                             {edStrengthLow, &f.strength.low, tr("strength from")},
-                             {edStrengthHigh, &f.strength.high, tr("strength to")}};
-        QStringList missing;
-        for (const Box& b : boxes) {
-            const std::optional<double> v = figure_of(b.edit->text());
-            if (!v) {
-                missing << b.name;
-            } else {
-                *b.target = *v;
-            }
-        }
-        if (!missing.isEmpty()) {
-            problems << tr("Enter a number (with a decimal point) for: %1.").arg(missing.join(QStringLiteral(", ")));
-        } else if (f.a <= 0.0) {
-            problems << tr("A must be above 0.");
-        } else if (formula_defect(f)) {
-            problems << tr("Each range needs its low end at most its high end; depths lie within 0.0 to %1 mm, "
-                           "strengths above 0 and at most %2 MPa.")
-                            .arg(fixed(kMaxPairDepth, 1), fixed(kMaxCurveStrength, 1));
-        } else {
-            mFormula = f;
-            mAccepted = true;
-            figures = tr("A = %1\nB = %2\nC = %3").arg(significant(f.a), significant(f.b), significant(f.c));
-            verdictText = tr("A published curve is taken as published.");
-        }
+    if (rbFit->isChecked() && mSession.empty()) {
+        verdictText = tr("Type, paste or open the pairs: Rm, dm in mm, f in MPa, one specimen a row.");
     }
-    if (mFormula && filled_cells(build_curve(*mFormula)) == 0) {
-        problems << tr("No cell of the curve lies within the ranges; the curve would hold no strength.");
-        mFormula.reset();
+    if (fit) {
+        const CurveVerdict& verdict = *mSession.verdict();
+        figures = tr("A = %1\nB = %2\nC = %3\nn = %4\nr = %5\nδ = %6 %\neᵣ = %7 %")
+                      .arg(significant(fit->formula.a), significant(fit->formula.b), significant(fit->formula.c))
+                      .arg(fit->n)
+                      .arg(fixed(fit->r, 4), fixed(shown_percent(fit->delta_percent), 2),
+                           fixed(shown_percent(fit->er_percent), 2));
+        verdictText = (verdict.accepted ? tr("Accepted: δ ≤ %1 % and eᵣ ≤ %2 %.")
+                                        : tr("Not accepted: the limits are δ ≤ %1 % and eᵣ ≤ %2 %."))
+                          .arg(fixed(verdict.limits.max_delta_percent, 1), fixed(verdict.limits.max_er_percent, 1));
+        if (fit->n < kRecommendedCurvePairs) {
+            verdictText = tr("Not accepted: %1 pairs, fewer than the %2 a curve is accepted with.")
+                              .arg(fit->n)
+                              .arg(kRecommendedCurvePairs);
+        }
+        const std::vector<CurvePair>& pairs = mSession.pairs();
+        for (std::size_t i = 0; i < pairs.size(); ++i) points.emplace_back(pairs[i].strength, fit->fitted[i]);
+    } else if (!rbFit->isChecked() && mSession.formula()) {
+        const CurveFormula& formula = *mSession.formula();
+        figures = tr("A = %1\nB = %2\nC = %3")
+                      .arg(significant(formula.a), significant(formula.b), significant(formula.c));
+        verdictText = tr("A published curve is taken as published.");
     }
     lblFigures->setText(figures);
     lblVerdict->setText(verdictText);
@@ -536,8 +471,8 @@ void TCreateStrengthCurveFrm::Recompute() {
 }
 
 void TCreateStrengthCurveFrm::UpdateButtons() {
-    btnSave->setEnabled(mFormula.has_value() && !edCurveName->text().trimmed().isEmpty());
-    const bool report = rbFit->isChecked() && mFit.has_value();
+    btnSave->setEnabled(mSession.formula().has_value() && !edCurveName->text().trimmed().isEmpty());
+    const bool report = rbFit->isChecked() && mSession.fit().has_value();
     btnPrint->setEnabled(report);
     btnPreview->setEnabled(report);
     btnPdf->setEnabled(report);
@@ -571,9 +506,10 @@ bool TCreateStrengthCurveFrm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->key() == Qt::Key_Delete) {
-            mFilling = true;
-            for (QTableWidgetItem* item : tblPairs->selectedItems()) item->setText(QString());
-            mFilling = false;
+            {
+                const QSignalBlocker quiet(tblPairs);
+                for (QTableWidgetItem* item : tblPairs->selectedItems()) item->setText(QString());
+            }
             KeepOneEmptyRow();
             Recompute();
             return true;
@@ -582,24 +518,24 @@ bool TCreateStrengthCurveFrm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool TCreateStrengthCurveFrm::btnSaveClick() {
+void TCreateStrengthCurveFrm::btnSaveClick() {
     Recompute();
     UserPrompts& prompts = mContext.prompts();
-    if (!mFormula) return false;
+    if (!mSession.formula()) return;
     QString name = edCurveName->text().trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String("..")) {
         prompts.message(tr("Enter a file name without a folder for the curve."));
-        return false;
+        return;
     }
     if (!name.endsWith(QLatin1String(".cur"))) name += QStringLiteral(".cur");
-    if (!mAccepted) {
+    if (!mSession.accepted()) {
         const auto answer = prompts.question(
             tr("Save Curve"),
             tr("The curve is not accepted as a %1 curve. Save it all the same?")
                 .arg(Kind() == CurveKind::Special ? tr("special") : tr("regional")),
             QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return false;
+        if (answer != QMessageBox::Yes) return;
     }
     const std::filesystem::path folder = mContext.app().curve_folder();
     const std::filesystem::path path = folder / platform::to_path(name);
@@ -609,21 +545,20 @@ bool TCreateStrengthCurveFrm::btnSaveClick() {
                                  ? tr("normal.cur is the standard curve. Replace it with this curve?")
                                  : tr("A curve named %1 exists. Replace it?").arg(name);
         if (prompts.question(tr("Save Curve"), text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-            return false;
+            return;
         }
     }
     std::filesystem::create_directories(folder, ec);
-    if (const Result<void> written = write_curve_file(build_curve(*mFormula), path); !written) {
+    if (const Result<void> written = write_curve_file(build_curve(*mSession.formula()), path); !written) {
         prompts.message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
-        return false;
+        return;
     }
     prompts.message(tr("The curve was saved as %1.").arg(QDir::toNativeSeparators(platform::from_path(path))));
-    return true;
 }
 
 bool TCreateStrengthCurveFrm::PrepareReport() {
     Recompute();
-    if (!mFit) return false;
+    if (!mSession.fit()) return false;
     mReport = std::make_unique<CurveFitReportHolder>();
     const std::filesystem::path file = mContext.app().report_folder() / kFitTemplate;
     if (const Result<void> loaded = mReport->engine.load_from_file(platform::from_path(file)); !loaded) {
@@ -632,7 +567,7 @@ bool TCreateStrengthCurveFrm::PrepareReport() {
     }
     QString curveName = edCurveName->text().trimmed();
     if (!curveName.isEmpty() && !curveName.endsWith(QLatin1String(".cur"))) curveName += QStringLiteral(".cur");
-    mReport->content = report::CurveFitReport{mPairs, *mFit, Kind(), curveName};
+    mReport->content = report::CurveFitReport{mSession.pairs(), *mSession.fit(), Kind(), curveName};
     mReport->feed = std::make_unique<report::CurveFitFeed>(mReport->content, mContext.app().clock());
     mReport->feed->bind(mReport->engine);
     report::CurveFitFeed* feed = mReport->feed.get();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/curve_fit_session.h"
 #include "evaluation/curve_fit.h"
 
 class QComboBox;
@@ -58,6 +59,15 @@ public:
     explicit TCreateStrengthCurveFrm(WindowContext& context, QWidget* parent = nullptr);
     ~TCreateStrengthCurveFrm() override;
 
+    // The work behind the dialog, as the last change of its inputs left it:
+    // the pairs that entered the fit, the fit, its verdict, the curve a save
+    // writes and the problems.
+    const CurveFitSession& session() const { return mSession; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QRadioButton* rbFit = nullptr;
     QRadioButton* rbFormula = nullptr;
     QComboBox* cbKind = nullptr;
@@ -94,30 +104,21 @@ public:
     // row on (a header line is skipped); false when the text holds no
     // number.
     bool PasteText(const QString& text);
-    // Recomputes the fit or checks the formula from what the dialog holds,
-    // and shows the figures, verdict, problems and chart.
+    // Hands what the dialog holds to the session, and shows the figures,
+    // verdict, problems and chart it found.
     void Recompute();
-
-    // What the last Recompute found.
-    const std::optional<CurveFit>& Fit() const { return mFit; }
-    const std::optional<CurveFormula>& Formula() const { return mFormula; }
-    const std::vector<CurvePair>& Pairs() const { return mPairs; }
     CurveKind Kind() const;
 
     void btnOpenCsvClick();
     void btnPasteClick();
     // Writes the curve into the curve folder under the name of edCurveName
     // (".cur" appended); asks before replacing a file and before saving a
-    // curve that is not accepted. True when the file was written.
-    bool btnSaveClick();
+    // curve that is not accepted.
+    void btnSaveClick();
     void btnPrintClick();
     void btnPreviewClick();
     void btnPdfClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildLayout();
     void KeepOneEmptyRow();
     void UpdateButtons();
@@ -127,11 +128,7 @@ private:
     WindowContext& mContext;
     std::unique_ptr<QPrinter> mPrinter;  // made by the first print or preview
     QStackedWidget* mInputs = nullptr;
-    bool mFilling = false;  // the table is being filled by the program
-    std::vector<CurvePair> mPairs;
-    std::optional<CurveFit> mFit;
-    std::optional<CurveFormula> mFormula;  // the curve Save writes, when there is one
-    bool mAccepted = false;
+    CurveFitSession mSession;
     std::unique_ptr<class CurveFitReportHolder> mReport;
 };
 

@@ -83,6 +83,72 @@ const Pattern kSentences[] = {
     {"staging_replaced",
      QT_TRANSLATE_NOOP("ErrorText", "the staging file was replaced by another program while it was written")},
     {"write_abandoned", QT_TRANSLATE_NOOP("ErrorText", "the write was abandoned")},
+    {"changed_outside",
+     QT_TRANSLATE_NOOP("ErrorText", "was changed by another program since it was opened or saved here")},
+    // Why a strength curve cannot evaluate.
+    {"curve_missing", QT_TRANSLATE_NOOP("ErrorText", "no such file")},
+    {"curve_folder", QT_TRANSLATE_NOOP("ErrorText", "it is a folder, not a file")},
+    {"curve_not_regular", QT_TRANSLATE_NOOP("ErrorText", "it is not a regular file")},
+    {"curve_cannot_open", QT_TRANSLATE_NOOP("ErrorText", "it cannot be opened")},
+    {"curve_too_small",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "its header announces %1 rows and %2 columns; the evaluation needs at least %3 rows and %4 "
+                       "columns")},
+    {"curve_values_missing", QT_TRANSLATE_NOOP("ErrorText", "it holds %1 of the %2 values its header announces")},
+    {"curve_value_not_finite",
+     QT_TRANSLATE_NOOP("ErrorText", "the value at row %1, column %2 (counted from 0) is %3")},
+    {"curve_value_out_of_range",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa")},
+    {"curve_not_usable", QT_TRANSLATE_NOOP("ErrorText", "it is not usable")},
+    // Why pairs or a formula make no curve.
+    {"pair_rebound_range", QT_TRANSLATE_NOOP("ErrorText", "the rebound value must lie from %1 to %2, not %3")},
+    {"pair_depth_range",
+     QT_TRANSLATE_NOOP("ErrorText", "the carbonation depth must lie from %1 to %2 mm, not %3")},
+    {"pair_strength_range", QT_TRANSLATE_NOOP("ErrorText", "the strength must lie from %1 to %2 MPa, not %3")},
+    {"formula_not_finite", QT_TRANSLATE_NOOP("ErrorText", "every figure must be a finite number")},
+    {"formula_a", QT_TRANSLATE_NOOP("ErrorText", "A must be above 0")},
+    {"formula_rebound_range",
+     QT_TRANSLATE_NOOP("ErrorText", "the rebound range must run from a value above 0 up to a value not below it")},
+    {"formula_depth_range",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "the depth range must lie within 0.0 to %1 mm, its low end not above its high end")},
+    {"formula_strength_range",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "the strength range must lie above 0 and at most %1 MPa, its low end not above its high end")},
+    {"fit_too_few_pairs_one", QT_TRANSLATE_NOOP("ErrorText", "a curve needs at least %1 pairs, there is 1")},
+    {"fit_too_few_pairs", QT_TRANSLATE_NOOP("ErrorText", "a curve needs at least %1 pairs, there are %2")},
+    {"fit_one_rebound", QT_TRANSLATE_NOOP("ErrorText", "every pair has the same rebound value; B cannot be fitted")},
+    {"fit_collinear",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "the rebound values and the depths of the pairs vary together; B and C cannot be told apart")},
+    {"fit_one_depth",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "every pair has the depth %1 mm: C is not fitted and the curve holds for that depth only")},
+    {"pair_count_low_one",
+     QT_TRANSLATE_NOOP("ErrorText", "only 1 pair; a special curve is normally built from at least %1")},
+    {"pair_count_low",
+     QT_TRANSLATE_NOOP("ErrorText", "only %1 pairs; a special curve is normally built from at least %2")},
+    {"curve_no_cells",
+     QT_TRANSLATE_NOOP("ErrorText",
+                       "no cell of the curve lies within the ranges; the curve would hold no strength")},
+    // Why a spare text of the project is not used.
+    {"spare_kept_first",
+     QT_TRANSLATE_NOOP("ErrorText", "the project's first spare text is kept unchanged and not used")},
+    {"spare_kept_second",
+     QT_TRANSLATE_NOOP("ErrorText", "the project's second spare text is kept unchanged and not used")},
+    {"spare_kept_component",
+     QT_TRANSLATE_NOOP("ErrorText", "the spare text of component %1 is kept unchanged and not used")},
+    {"spare_not_pairs", QT_TRANSLATE_NOOP("ErrorText", "not key=value pairs")},
+    {"spare_batch_flag", QT_TRANSLATE_NOOP("ErrorText", "batch must be 0 or 1")},
+    {"spare_k_range", QT_TRANSLATE_NOOP("ErrorText", "k must be a number from %1 to %2")},
+    {"spare_lot_range", QT_TRANSLATE_NOOP("ErrorText", "lot must be a whole number from 1 to %1")},
+    {"spare_method", QT_TRANSLATE_NOOP("ErrorText", "method must be amount or coefficient")},
+    {"spare_cores",
+     QT_TRANSLATE_NOOP("ErrorText", "not key=value pairs, or cores not AREA:MPa from area 1 and above 0 MPa")},
+    {"spare_no_header_room",
+     QT_TRANSLATE_NOOP("ErrorText", "neither header spare text can take the batch settings")},
+    {"spare_no_cores_room", QT_TRANSLATE_NOOP("ErrorText", "it cannot take the cores")},
     // Why a component's estimate is not a figure.
     {"estimate_below_curve",
      QT_TRANSLATE_NOOP("ErrorText",
@@ -163,6 +229,10 @@ QString ErrorText::Of(const Message& message) {
     QString text = tr(pattern->text);
     for (const std::string& arg : message.args) text = text.arg(Label(arg));
     return text;
+}
+
+QString ErrorText::Of(const Message& message, const Message& reason) {
+    return Of(message) + tr(": ") + Of(reason);
 }
 
 QString ErrorText::Of(const FileError& error) {

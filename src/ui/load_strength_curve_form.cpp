@@ -12,6 +12,7 @@
 #include "platform/qt_bridge.h"
 #include "settings/app_context.h"
 #include "ui/app_fonts.h"
+#include "ui/error_text.h"
 #include "ui/file_list_box.h"
 
 namespace rebound {
@@ -69,7 +70,10 @@ void TLoadStrengthCurveFrm::showEvent(QShowEvent* event) {
 }
 
 void TLoadStrengthCurveFrm::FormShow() {
-    Label1->setText(tr("Current strength curve: ") + platform::to_qstring(mContext.get_setting().curve_file));
+    // The curve in use: the chosen one, or the standard curve when none was
+    // chosen.
+    Label1->setText(tr("Current strength curve: ") +
+                    platform::to_qstring(mContext.get_setting().evaluation_curve_file()));
     Label1->adjustSize();
     if (!FileListBox1->SetDirectory(mCurveFolder)) {
         // The list keeps showing what it showed; at the first opening that is
@@ -90,13 +94,15 @@ bool TLoadStrengthCurveFrm::OKBtnClick() {
     if (mTargetCurve == nullptr || selected.isEmpty()) return true;
     const QString name = selected.front()->text();
     const QString file = FileListBox1->Directory() + QDir::separator() + name;
-    Result<Strength_Curve> curve = read_curve_file(platform::to_path(file));
-    if (!curve) {
-        Warn(tr("The strength curve %1 cannot be read.").arg(name),
-             tr("%1: %2").arg(QDir::toNativeSeparators(file), QString::fromStdString(curve.error().message)));
+    // The curve is chosen for evaluations: one that cannot evaluate is
+    // refused with its defect, before anything changes.
+    Strength_Curve curve;
+    if (const std::optional<CurveDefect> defect = read_curve_for_evaluation(platform::to_path(file), curve)) {
+        Warn(tr("The strength curve %1 cannot be used.").arg(name),
+             tr("%1: %2").arg(QDir::toNativeSeparators(file), ErrorText::Of(curve_defect_message(*defect))));
         return false;
     }
-    *mTargetCurve = std::move(*curve);
+    *mTargetCurve = std::move(curve);
     setting& store = mContext.get_setting();
     store.curve_file = platform::from_qstring(name);
     // A failed write keeps the name for this run; the operator is told that

@@ -39,9 +39,10 @@ public:
     void FormShow();
     // Runs when OK is pressed, before the dialog closes: reads the selected
     // file into mTargetCurve and stores its name. Changes nothing when no
-    // entry is selected or no target is set. A file that cannot be read is
-    // named with the reason, and false keeps the dialog open for another
-    // choice; a name that cannot be stored for the next start is said too.
+    // entry is selected or no target is set. A file that cannot be read, or
+    // whose curve cannot evaluate, is named with the defect, and false keeps
+    // the dialog open for another choice; a name that cannot be stored for
+    // the next start is said too.
     bool OKBtnClick();
 
 protected:

@@ -36,50 +36,10 @@ namespace rebound {
 
 namespace {
 
-// Why the curve cannot evaluate, as the operator reads it.
-QString CurveDefectText(const CurveDefect& d) {
-    using Kind = CurveDefect::Kind;
-    const auto value = QString::fromStdString(shortest_text(d.value));
-    switch (d.kind) {
-        case Kind::Missing:
-            return TSDIAppForm::tr("no such file");
-        case Kind::Folder:
-            return TSDIAppForm::tr("it is a folder, not a file");
-        case Kind::NotRegularFile:
-            return TSDIAppForm::tr("it is not a regular file");
-        case Kind::CannotOpen:
-            return TSDIAppForm::tr("it cannot be opened");
-        case Kind::TooSmall:
-            return TSDIAppForm::tr(
-                       "its header announces %1 rows and %2 columns; the evaluation needs at least "
-                       "%3 rows and %4 columns")
-                .arg(d.row_count)
-                .arg(d.column_count)
-                .arg(kEvaluationCurveRows)
-                .arg(kEvaluationCurveColumns);
-        case Kind::ValuesMissing:
-            return TSDIAppForm::tr("it holds %1 of the %2 values its header announces")
-                .arg(d.present)
-                .arg(d.announced);
-        case Kind::ValueNotFinite:
-            return TSDIAppForm::tr("the value at row %1, column %2 (counted from 0) is %3")
-                .arg(d.row)
-                .arg(d.column)
-                .arg(value);
-        case Kind::ValueOutOfRange:
-            return TSDIAppForm::tr(
-                       "the value at row %1, column %2 (counted from 0) is %3 MPa, outside 0 to %4 MPa")
-                .arg(d.row)
-                .arg(d.column)
-                .arg(value, QString::fromStdString(shortest_text(kMaxCurveStrength)));
-    }
-    return {};
-}
-
 // The message of a curve that cannot evaluate: the file and what is wrong.
 QString UnusableCurveText(const QString& path, const CurveDefect& defect) {
     return TSDIAppForm::tr("The strength curve %1 cannot be used: %2.\nNothing was calculated.")
-        .arg(path, CurveDefectText(defect));
+        .arg(path, ErrorText::Of(curve_defect_message(defect)));
 }
 
 // What the operator must know after a component was evaluated: areas below
