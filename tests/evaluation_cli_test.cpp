@@ -141,6 +141,12 @@ TEST_F(EvaluateCli, WithoutACurveOptionTheCurveChosenInTheWindowIsUsed) {
 
     keep_choice("lab.cur");
     EXPECT_FLOAT_EQ(strength_of_first({"evaluate", "site.prj"}), 31.5f);
+    // The result never replaces the chosen curve.
+    const std::string lab = test::read_file(dir_ / "curve" / "lab.cur");
+    const CliRun over = run_cli({"evaluate", "site.prj", "-o", "curve/lab.cur"}, dir_);
+    EXPECT_NE(over.status, 0);
+    EXPECT_NE(over.err.find("is the same file as the input"), std::string::npos) << over.err;
+    EXPECT_EQ(test::read_file(dir_ / "curve" / "lab.cur"), lab);
     EXPECT_FLOAT_EQ(strength_of_first({"evaluate", "site.prj", "--curve", "curve/normal.cur"}), 38.3f);
 
     // A chosen curve that is not there, or a name reaching outside the curve

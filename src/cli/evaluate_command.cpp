@@ -165,20 +165,17 @@ int run_evaluate(AppContext& context, const QStringList& args) {
     // in its curve selection dialog, or the standard curve.
     // The curve's file is kept to check that the result is not saved over it.
     std::optional<EvaluationCurve> chosen;
-    std::filesystem::path curve_path;
     if (const auto given = a.value("curve")) {
-        curve_path = arg_path(*given);
-        chosen.emplace(curve_path);
+        chosen.emplace(arg_path(*given));
     } else {
         setting& store = context.get_setting();
         if (const Result<void> read = store.read_existing_ini(); !read) {
             return fail(read.error().file, read.error().message + "; nothing was evaluated");
         }
-        chosen.emplace(context);
         // A name outside the curve folder is refused below, as no curve.
-        const std::filesystem::path name = platform::path_from_ansi(store.evaluation_curve_file());
-        if (is_plain_file_name(name)) curve_path = context.curve_folder() / name;
+        chosen.emplace(context);
     }
+    const std::filesystem::path curve_path = chosen->file();
     const std::filesystem::path out_path = a.has("output") ? arg_path(*a.value("output")) : project_path;
     const bool strict = a.has("strict");
 

@@ -13,21 +13,26 @@ EvaluationCurve::EvaluationCurve(const AppContext& context)
 
 EvaluationCurve::EvaluationCurve(std::filesystem::path file) : fixed_file_(std::move(file)) {}
 
+std::filesystem::path EvaluationCurve::file() const {
+    if (settings_ == nullptr) return fixed_file_;
+    const std::filesystem::path name = platform::path_from_ansi(settings_->evaluation_curve_file());
+    return is_plain_file_name(name) ? folder_ / name : std::filesystem::path();
+}
+
 const Strength_Curve* EvaluationCurve::get(CurveProblem* problem) {
     CurveProblem found;
+    found.path = file();
     if (settings_ != nullptr) {
         found.name = settings_->evaluation_curve_file();
-        const std::filesystem::path file = platform::path_from_ansi(found.name);
-        found.path = folder_ / file;
         // A name with a folder part is not looked for outside the curve
         // folder: it is a curve the folder does not hold.
-        if (!is_plain_file_name(file)) {
+        if (found.path.empty()) {
+            found.path = folder_ / platform::path_from_ansi(found.name);
             found.outside_folder = true;
             if (problem != nullptr) *problem = std::move(found);
             return nullptr;
         }
     } else {
-        found.path = fixed_file_;
         found.name = platform::utf8_to_ansi(platform::path_text(fixed_file_.filename()));
     }
     // A name with a folder part (an edited settings file) counts by its file name.

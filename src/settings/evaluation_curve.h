@@ -44,6 +44,11 @@ public:
     // next call.
     const Strength_Curve* get(CurveProblem* problem = nullptr);
 
+    // The file the curve is read from, which a project must never replace:
+    // the given one, or the chosen name in the curve folder; empty for a
+    // chosen name with a folder part, which is read from nowhere.
+    std::filesystem::path file() const;
+
     // The curve read last that could evaluate; empty until then.
     const Strength_Curve& last_usable() const { return curve_; }
     // The file name of the curve get() returned last (raw bytes, as the
