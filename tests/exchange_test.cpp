@@ -66,21 +66,32 @@ TEST(FileNames, PathFormsKeepEveryCharacter) {
         fs::path path;
         const char* extension;
         fs::path with_prj;
-        ComponentFileKind kind;
+        FileKind kind;
     };
     const Case cases[] = {
-        {u8"工地😀", "", u8"工地😀.prj", ComponentFileKind::Unsupported},
-        {u8"工地😀.prj", ".prj", u8"工地😀.prj", ComponentFileKind::Unsupported},
-        {u8"数据.v2/工地😀", "", u8"数据.v2/工地😀.prj", ComponentFileKind::Unsupported},
-        {u8"柱😀.PRJ", ".PRJ", u8"柱😀.PRJ.prj", ComponentFileKind::Unsupported},
-        {u8"柱😀.CMP", ".CMP", u8"柱😀.CMP.prj", ComponentFileKind::Device},
-        {u8"梁.xCmp", ".xCmp", u8"梁.xCmp.prj", ComponentFileKind::Exported},
+        {u8"工地😀", "", u8"工地😀.prj", FileKind::Unsupported},
+        {u8"工地😀.prj", ".prj", u8"工地😀.prj", FileKind::Project},
+        {u8"数据.v2/工地😀", "", u8"数据.v2/工地😀.prj", FileKind::Unsupported},
+        {u8"数据.cur/工地😀", "", u8"数据.cur/工地😀.prj", FileKind::Unsupported},
+        {u8"柱😀.PRJ", ".PRJ", u8"柱😀.PRJ.prj", FileKind::Project},
+        {u8"柱😀.CMP", ".CMP", u8"柱😀.CMP.prj", FileKind::Device},
+        {u8"柱.Tmp", ".Tmp", u8"柱.Tmp.prj", FileKind::Device},
+        {u8"梁.xCmp", ".xCmp", u8"梁.xCmp.prj", FileKind::Exported},
+        {u8"自有😀.CUR", ".CUR", u8"自有😀.CUR.prj", FileKind::Curve},
+        {u8"报告.grf", ".grf", u8"报告.grf.prj", FileKind::ReportTemplate},
+        {u8"报告.Pdf", ".Pdf", u8"报告.Pdf.prj", FileKind::Pdf},
+        {u8"报告.pdf.bak", ".bak", u8"报告.pdf.bak.prj", FileKind::Unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(reinterpret_cast<const char*>(c.path.u8string().c_str()));
         EXPECT_EQ(file_extension_of(c.path), c.extension);
         EXPECT_EQ(append_required_extension(c.path, ".prj"), c.with_prj);
-        EXPECT_EQ(component_file_kind_of(c.path), c.kind);
+        EXPECT_EQ(file_kind_of(c.path), c.kind);
+        // A file of a kind the program writes gets that kind's extension, and
+        // is of that kind again.
+        if (!extension_of(c.kind).empty()) {
+            EXPECT_EQ(file_kind_of(append_required_extension(c.path, extension_of(c.kind))), c.kind);
+        }
     }
 }
 

@@ -79,19 +79,14 @@ std::string verdict_text(const BatchFigures& b) {
 std::string figures_text(const BatchFigures& b) {
     std::string text = "mean " + mpa(b.mean);
     if (b.has_sd) {
-        char k[32];
-        const auto r = std::to_chars(k, k + sizeof k, b.k);
-        text += ", SD " + mpa(b.sd) + ", k " + std::string(k, r.ptr) + ", estimate " + mpa(b.estimate);
+        text += ", SD " + mpa(b.sd) + ", k " + shortest_text(b.k) + ", estimate " + mpa(b.estimate);
     }
     return text + ", " + verdict_text(b);
 }
 
 std::string correction_value_text(const Correction& c) {
     if (c.method == CorrectionMethod::Amount) return "delta " + mpa(c.value);
-    char eta[32];
-    const auto r = std::to_chars(eta, eta + sizeof eta, c.value, std::chars_format::fixed,
-                                 batch_rules::kCoefficientDecimals);
-    return "eta " + std::string(eta, r.ptr);
+    return "eta " + fixed_text(c.value, batch_rules::kCoefficientDecimals);
 }
 
 void write_figures(JsonWriter& json, const BatchFigures& b, bool with_k) {

@@ -26,21 +26,6 @@ const char* const kFormulaSynopsis =
     "curve formula --a A --b B --c C --rm LO,HI --depth LO,HI --strength LO,HI -o OUT.cur "
     "[--kind special|regional] [--json] [--force]";
 
-// Six significant digits: what a published formula is quoted with.
-std::string figure(double value) {
-    if (!std::isfinite(value)) return one_decimal(value);
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, r.ptr);
-}
-
-std::string fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return one_decimal(value);
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, r.ptr);
-}
-
 std::optional<FigureRange> parse_range(const std::string& text) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
@@ -103,8 +88,8 @@ void print_json(const CurveFormula& formula, const CurveFit* fit, const CurveAcc
 }
 
 void print_formula(const CurveFormula& f) {
-    std::cout << "f = A * Rm^B * 10^(C * dm): A = " << figure(f.a) << ", B = " << figure(f.b)
-              << ", C = " << figure(f.c) << "\n";
+    std::cout << "f = A * Rm^B * 10^(C * dm): A = " << significant_text(f.a) << ", B = " << significant_text(f.b)
+              << ", C = " << significant_text(f.c) << "\n";
     std::cout << "ranges: Rm " << one_decimal(f.rm.low) << " to " << one_decimal(f.rm.high) << ", dm "
               << one_decimal(f.depth.low) << " to " << one_decimal(f.depth.high) << " mm, strength "
               << one_decimal(f.strength.low) << " to " << one_decimal(f.strength.high) << " MPa\n";
@@ -219,8 +204,8 @@ int run_curve_fit(AppContext& context, const QStringList& args) {
     const CurveVerdict verdict = judge_fit(fit, *kind);
     if (!json) {
         print_formula(fit.formula);
-        std::cout << "n = " << fit.n << ", r = " << fixed(fit.r, 4) << ", delta = " << fixed(fit.delta_percent, 2)
-                  << " %, er = " << fixed(fit.er_percent, 2) << " %\n";
+        std::cout << "n = " << fit.n << ", r = " << fixed_text(fit.r, 4) << ", delta = " << fixed_text(fit.delta_percent, 2)
+                  << " %, er = " << fixed_text(fit.er_percent, 2) << " %\n";
         if (verdict.accepted) std::cout << verdict.text << "\n";
     }
     int result = 0;

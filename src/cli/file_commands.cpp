@@ -2,7 +2,6 @@
 // time (ProjectFileReader), so that a project of any size is dumped or
 // extended with little memory.
 #include <QFileInfo>
-#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -116,17 +115,15 @@ int run_dump(AppContext& context, const QStringList& args) {
     const bool pretty = a.has("pretty") || (!a.has("compact") && platform::standard_output_is_terminal());
     const QStringList& pos = a.positional();
     const std::filesystem::path file = arg_path(pos[0]);
-    std::string ext = file_extension_of(file);
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (ext == ".prj") return dump_project(file, pretty);
-    if (ext == ".cur") return dump_curve_file(file, pretty);
-    const ComponentFileKind kind = component_file_kind_of(file);
-    if (kind == ComponentFileKind::Unsupported) {
+    const FileKind kind = file_kind_of(file);
+    if (kind == FileKind::Project) return dump_project(file, pretty);
+    if (kind == FileKind::Curve) return dump_curve_file(file, pretty);
+    if (!is_component_file(kind)) {
         return fail(file, "unknown file type (expected .prj, .xcmp, .cmp, .tmp or .cur)");
     }
     const Result<ComponentInfo> component = import_component_file(file, context.clock());
     if (!component) return fail(component.error());
-    return dump_component(*component, kind == ComponentFileKind::Device ? "device" : "component", pretty);
+    return dump_component(*component, kind == FileKind::Device ? "device" : "component", pretty);
 }
 
 int run_import(AppContext& context, const QStringList& args) {

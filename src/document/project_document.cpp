@@ -11,6 +11,7 @@
 #include "document/project_dates.h"
 #include "fileio/exchange.h"
 #include "platform/qt_bridge.h"
+#include "evaluation/standard_rules.h"
 #include "evaluation/strength_curve.h"
 #include "settings/app_context.h"
 
@@ -390,13 +391,17 @@ bool ProjectDocument::isOutsideChange(const FileError& error) {
            error.sentences.front().code == kOutsideChangeCode;
 }
 
-QString with_required_extension(const QString& path, const char* required) {
+QString with_required_extension(const QString& path, std::string_view required) {
     // The path stays a file-system path on the way, never a byte string.
     return platform::from_path(append_required_extension(platform::to_path(path), required));
 }
 
+QString with_required_extension(const QString& path, FileKind kind) {
+    return with_required_extension(path, extension_of(kind));
+}
+
 QString ProjectDocument::projectPathFor(const QString& chosen) {
-    return with_required_extension(chosen, ".prj");
+    return with_required_extension(chosen, FileKind::Project);
 }
 
 Result<void> ProjectDocument::write(bool overwriteOutsideChanges) {
@@ -793,17 +798,17 @@ ProjectDocument::AreaEdit ProjectDocument::setAreaCondition(std::size_t componen
                                                             AreaCondition which, int index) {
     switch (which) {
         case AreaCondition::Carbonation: {
-            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, 13));
+            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, standard_rules::kMaxCarbonationIndex));
             return editArea(component, area, tr("Edit Carbonation Depth"),
                             [&](AreaData& a) { set_condition(a, a.carbonation_index, stored); });
         }
         case AreaCondition::Angle: {
-            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, 8));
+            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, standard_rules::kMaxAngleIndex));
             return editArea(component, area, tr("Edit Hammer Angle"),
                             [&](AreaData& a) { set_condition(a, a.angle_index, stored); });
         }
         case AreaCondition::Surface: {
-            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, 2));
+            const auto stored = static_cast<std::uint8_t>(std::clamp(index, 0, standard_rules::kMaxSurfaceIndex));
             return editArea(component, area, tr("Edit Tested Surface"),
                             [&](AreaData& a) { set_condition(a, a.surface_index, stored); });
         }

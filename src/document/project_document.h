@@ -21,12 +21,14 @@ class QAction;
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluation/batch.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/spare_texts.h"
 #include "evaluation/strength_curve.h"
+#include "fileio/exchange.h"
 #include "model/rebound_file.h"
 #include "platform/clock.h"
 #include "platform/file_error.h"
@@ -48,7 +50,9 @@ bool same_measurement(const ComponentInfo& a, const ComponentInfo& b, const plat
 // The name a file chosen in a save dialog is written under: `required` (for
 // example ".prj") is appended unless the name's extension is exactly that,
 // the rule the command-line tool follows too.
-QString with_required_extension(const QString& path, const char* required);
+QString with_required_extension(const QString& path, std::string_view required);
+// The same with the extension files of `kind` are written with.
+QString with_required_extension(const QString& path, FileKind kind);
 
 // A file that an import could not take, and why.
 struct ImportFailure {

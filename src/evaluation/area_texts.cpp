@@ -1,14 +1,17 @@
 #include "evaluation/area_texts.h"
 
 #include "evaluation/corrections.h"
+#include "evaluation/standard_rules.h"
 #include "model/number_text.h"
 
 namespace rebound {
 
 std::string depth_text(int carbonation_index) {
     if (carbonation_index <= 0) return "-.-";
-    if (carbonation_index >= 13) return "> 6.0";
-    return one_decimal((carbonation_index - 1) * 0.5);
+    if (carbonation_index >= standard_rules::kMaxCarbonationIndex) {
+        return "> " + one_decimal(standard_rules::carbonation_depth(standard_rules::kMaxCarbonationIndex));
+    }
+    return one_decimal(standard_rules::carbonation_depth(carbonation_index));
 }
 
 std::string angle_text(int angle_index) {

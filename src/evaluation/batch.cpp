@@ -15,10 +15,10 @@ namespace {
 
 using namespace batch_rules;
 
-// Component evaluation rules that the corrected component figures follow.
-constexpr std::size_t kStatisticsMinAreas = 10;
-constexpr double kComponentEstimateFactor = 1.645;
-constexpr double kLowStrengthLimit = 10.0;
+// The corrected component figures follow the component evaluation's rules.
+using standard_rules::kEstimateFactor;
+using standard_rules::kLowStrengthLimit;
+using standard_rules::kStatisticsMinAreas;
 
 // Mean and deviation (divisor n - 1) in two passes, which keeps the
 // deviation exact for a large batch of near-equal strengths.
@@ -61,16 +61,6 @@ std::string area_list(const std::vector<BatchReason::AreaRef>& areas) {
 
 }  // namespace
 
-double round_to(double value, int decimals) {
-    if (!std::isfinite(value)) return value;
-    char buffer[400];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (printed.ec != std::errc()) return value;
-    double rounded = value;
-    std::from_chars(buffer, printed.ptr, rounded);
-    return rounded;
-}
-
 bool area_has_strength(const AreaData& area) {
     return area.converted_strength > 0.0f && std::isfinite(area.area_strength);
 }
@@ -92,7 +82,7 @@ StrengthFigures strength_figures(std::span<const double> strengths) {
     if (f.areas < kStatisticsMinAreas || f.min < kLowStrengthLimit) {
         f.estimate = f.min;
     } else {
-        f.estimate = f.mean - kComponentEstimateFactor * f.sd;
+        f.estimate = f.mean - kEstimateFactor * f.sd;
     }
     return f;
 }
@@ -204,7 +194,7 @@ CorrectionOutcome compute_correction(const ReboundFile& project, std::span<const
     // Rounded as shown before it is applied, so that the printed figure
     // reproduces the corrected strengths by hand.
     c.value = method == CorrectionMethod::Amount ? round_tenth(c.core_mean - c.area_mean)
-                                                 : round_to(ratio_sum / n, kCoefficientDecimals);
+                                                 : round_as_shown(ratio_sum / n, kCoefficientDecimals);
     out.correction = c;
     return out;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/standard_rules.h"
 #include "model/rebound_file.h"
 
 namespace rebound {
@@ -26,9 +27,10 @@ namespace rebound {
 // The rules of batch inspection and of the correction by cores, in one place;
 // the user guide quotes them.
 namespace batch_rules {
-// Estimate of the batch: mean - k x standard deviation; 1.645 gives 95 %
-// assurance. The operator may enter another k (interval estimates).
-inline constexpr double kDefaultK = 1.645;
+// Estimate of the batch: mean - k x standard deviation; the component
+// evaluation's 1.645 gives 95 % assurance. The operator may enter another k
+// (interval estimates).
+inline constexpr double kDefaultK = standard_rules::kEstimateFactor;
 inline constexpr double kMinK = 0.5;  // k must be at least this ...
 inline constexpr double kMaxK = 3.0;  // ... and at most this
 // The batch estimate is not valid when the mean is below kLowMeanLimit and
@@ -58,7 +60,7 @@ inline bool k_in_range(double k) {
     return k >= kMinK && k <= kMaxK;
 }
 // Figures are shown and compared to 0.1 MPa, the coefficient to 0.001.
-inline constexpr int kStrengthDecimals = 1;
+inline constexpr int kStrengthDecimals = standard_rules::kStrengthDecimals;
 inline constexpr int kCoefficientDecimals = 3;
 }  // namespace batch_rules
 
@@ -84,10 +86,8 @@ struct CoreSample {
     bool operator==(const CoreSample&) const = default;
 };
 
-// A value rounded as it is shown: `decimals` places, the exact binary value
-// rounded to the nearest (halves to even), as one_decimal prints it.
-double round_to(double value, int decimals);
-inline double round_tenth(double value) { return round_to(value, batch_rules::kStrengthDecimals); }
+// Strengths are rounded to 0.1 MPa by the one rule of the standard's table.
+using standard_rules::round_tenth;
 
 // Mean, standard deviation, minimum and estimate of a set of area strengths,
 // by the rules of the component evaluation: the deviation with divisor n - 1

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "evaluation/standard_rules.h"
 #include "model/number_text.h"
 #include "platform/files.h"
 
@@ -29,16 +30,6 @@ FigureRange range_of(const std::vector<CurvePair>& pairs, double CurvePair::*fig
     return range;
 }
 
-double to_tenth(double value) {
-    return std::round(value * 10.0) / 10.0;
-}
-
-std::string two_decimals(double value) {
-    if (!std::isfinite(value)) return one_decimal(value);
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    return std::string(buffer, r.ptr);
-}
 
 }  // namespace
 
@@ -198,8 +189,8 @@ CurveVerdict judge_fit(const CurveFit& fit, CurveKind kind) {
                    (enough ? std::string()
                            : std::to_string(fit.n) + " pairs, fewer than the " +
                                  std::to_string(kRecommendedCurvePairs) + " it needs; ") +
-                   "delta " + two_decimals(delta) + " %" + (delta_ok ? " <= " : " > ") +
-                   one_decimal(verdict.limits.max_delta_percent) + " %, er " + two_decimals(er) + " %" +
+                   "delta " + fixed_text(delta, 2) + " %" + (delta_ok ? " <= " : " > ") +
+                   one_decimal(verdict.limits.max_delta_percent) + " %, er " + fixed_text(er, 2) + " %" +
                    (er_ok ? " <= " : " > ") + one_decimal(verdict.limits.max_er_percent) + " %";
     return verdict;
 }
@@ -222,14 +213,14 @@ Strength_Curve build_curve(const CurveFormula& formula) {
     // The table holds tenths of a MPa: its strengths are held against the
     // strength range at that precision, so that the row of the weakest pair
     // is not blanked because its strength rounds down.
-    const FigureRange strength{to_tenth(formula.strength.low), to_tenth(formula.strength.high)};
+    const FigureRange strength{standard_rules::round_tenth(formula.strength.low), standard_rules::round_tenth(formula.strength.high)};
     for (int r = 0; r < kEvaluationCurveRows; ++r) {
         const double rm = curve_row_rebound(r);
         if (!inside(rm, formula.rm)) continue;
         for (int c = 0; c < kEvaluationCurveColumns; ++c) {
             const double depth = curve_column_depth(c);
             if (!inside(depth, formula.depth)) continue;
-            const double rounded = to_tenth(formula.strength_at(rm, depth));
+            const double rounded = standard_rules::round_tenth(formula.strength_at(rm, depth));
             if (!std::isfinite(rounded) || rounded <= 0.0 || rounded > static_cast<double>(kMaxCurveStrength) ||
                 !inside(rounded, strength)) {
                 continue;

@@ -200,15 +200,10 @@ Result<std::vector<CurvePair>> read_pairs_csv(const std::filesystem::path& path)
 }
 
 std::string pairs_csv_text(const std::vector<CurvePair>& pairs) {
-    const auto number = [](double v) {
-        char buffer[64];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-        return std::string(buffer, r.ptr);
-    };
     std::string out(kPairsHeader);
     out += '\n';
     for (const CurvePair& p : pairs) {
-        out += number(p.rm) + ',' + number(p.depth) + ',' + number(p.strength) + '\n';
+        out += shortest_text(p.rm) + ',' + shortest_text(p.depth) + ',' + shortest_text(p.strength) + '\n';
     }
     return out;
 }

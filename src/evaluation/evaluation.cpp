@@ -7,6 +7,7 @@
 
 #include "evaluation/corrections.h"
 #include "evaluation/spare_texts.h"
+#include "evaluation/standard_rules.h"
 #include "evaluation/strength_texts.h"
 #include "model/number_text.h"
 
@@ -14,10 +15,10 @@ namespace rebound {
 
 namespace {
 
-// Index codings of an area.
-constexpr int kMaxAngleIndex = 8;
-constexpr int kMaxSurfaceIndex = 2;
-constexpr int kMaxCarbonationIndex = 13;  // ">6 mm", read from the 6.0 mm column
+using standard_rules::kMaxAngleIndex;
+using standard_rules::kMaxCarbonationIndex;
+using standard_rules::kMaxSurfaceIndex;
+using standard_rules::kStatisticsMinAreas;
 
 // Curve rows: 20.0 + 0.2 * row for rows 0 to 200; the row index below counts
 // tenths above 20.0 (0 to 400), so even indices fall on a row and odd ones
@@ -26,11 +27,9 @@ constexpr int kCurveFirstRebound = 20;
 constexpr int kCurveLastRebound = 60;
 constexpr int kCurveTopRowIndex = 10 * (kCurveLastRebound - kCurveFirstRebound);
 
-// Areas needed before the component's spread of strengths is considered.
-constexpr std::size_t kStatisticsMinAreas = 10;
-constexpr float kEstimateFactor = 1.645f;
-// Below this strength the component's estimate is its minimum.
-constexpr float kLowStrengthLimit = 10.0f;
+// The component statistics in single precision, as the device computes them.
+constexpr float kEstimateFactor = static_cast<float>(standard_rules::kEstimateFactor);
+constexpr float kLowStrengthLimit = static_cast<float>(standard_rules::kLowStrengthLimit);
 
 // The curve cell at row, column; 0.0 for a cell outside the loaded values.
 double curve_cell(const Strength_Curve& curve, int row, int column) {

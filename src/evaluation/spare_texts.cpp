@@ -50,12 +50,6 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
     return value;
 }
 
-std::string number_text(double value) {
-    // Fixed notation: the smallest positive double takes over 300 digits.
-    char buffer[512];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
-}
 
 // Why a text is no list of key=value pairs.
 Message not_pairs() {
@@ -118,7 +112,7 @@ std::string cores_value(const std::vector<CoreSample>& cores, std::size_t compon
     for (const CoreSample& core : cores) {
         if (core.component != component) continue;
         if (!value.empty()) value += ',';
-        value += std::to_string(core.area + 1) + ':' + number_text(core.strength);
+        value += std::to_string(core.area + 1) + ':' + plain_text(core.strength);
     }
     return value;
 }
@@ -244,7 +238,7 @@ std::optional<HeaderSpareTexts> header_texts_with(const ReboundFile& project, co
     SparePairs ours;
     const BatchSettings defaults;
     if (settings.enabled) ours.emplace_back(kBatchKey, "1");
-    if (settings.k != defaults.k) ours.emplace_back(kKKey, number_text(settings.k));
+    if (settings.k != defaults.k) ours.emplace_back(kKKey, plain_text(settings.k));
     if (settings.lot_size != 0) ours.emplace_back(kLotKey, std::to_string(settings.lot_size));
     if (settings.method != defaults.method) ours.emplace_back(kMethodKey, method_name(settings.method));
     if (ours.empty()) {

@@ -58,15 +58,40 @@ std::string with_required_extension(std::string path, std::string_view required)
     return path;
 }
 
-ComponentFileKind component_file_kind(std::string_view path) {
+FileKind file_kind(std::string_view path) {
+    struct Extension {
+        std::string_view text;
+        FileKind kind;
+    };
+    static constexpr Extension kExtensions[] = {
+        {".prj", FileKind::Project}, {".cmp", FileKind::Device},         {".tmp", FileKind::Device},
+        {".xcmp", FileKind::Exported}, {".cur", FileKind::Curve},        {".grf", FileKind::ReportTemplate},
+        {".pdf", FileKind::Pdf},
+    };
     const std::string_view ext = file_extension(path);
-    if (equals_ignoring_ascii_case(ext, ".cmp") || equals_ignoring_ascii_case(ext, ".tmp")) {
-        return ComponentFileKind::Device;
+    for (const Extension& e : kExtensions) {
+        if (equals_ignoring_ascii_case(ext, e.text)) return e.kind;
     }
-    if (equals_ignoring_ascii_case(ext, ".xcmp")) {
-        return ComponentFileKind::Exported;
+    return FileKind::Unsupported;
+}
+
+std::string_view extension_of(FileKind kind) {
+    switch (kind) {
+        case FileKind::Project:
+            return ".prj";
+        case FileKind::Exported:
+            return ".xcmp";
+        case FileKind::Curve:
+            return ".cur";
+        case FileKind::ReportTemplate:
+            return ".grf";
+        case FileKind::Pdf:
+            return ".pdf";
+        case FileKind::Device:
+        case FileKind::Unsupported:
+            break;
     }
-    return ComponentFileKind::Unsupported;
+    return {};
 }
 
 std::string file_extension_of(const std::filesystem::path& path) {
@@ -82,13 +107,13 @@ std::filesystem::path append_required_extension(const std::filesystem::path& pat
     return result;
 }
 
-ComponentFileKind component_file_kind_of(const std::filesystem::path& path) {
-    return component_file_kind(file_extension_of(path));
+FileKind file_kind_of(const std::filesystem::path& path) {
+    return file_kind(file_extension_of(path));
 }
 
 Result<ComponentInfo> import_component_file(const std::filesystem::path& path, const platform::Clock& clock) {
-    const ComponentFileKind kind = component_file_kind_of(path);
-    if (kind == ComponentFileKind::Unsupported) {
+    const FileKind kind = file_kind_of(path);
+    if (!is_component_file(kind)) {
         FileError error;
         error.kind = FileError::Kind::Unsupported;
         error.file = path;
@@ -97,7 +122,7 @@ Result<ComponentInfo> import_component_file(const std::filesystem::path& path, c
     }
     const std::string today = platform::today_text(clock);
     std::string date;
-    if (kind == ComponentFileKind::Device) {
+    if (kind == FileKind::Device) {
         date = platform::file_creation_date(path, clock);
     }
     Result<platform::InputFile> file = platform::InputFile::open(path);
@@ -107,7 +132,7 @@ Result<ComponentInfo> import_component_file(const std::filesystem::path& path, c
     ComponentInfo scratch;
     const Result<void> read = at_file_boundary(path, FileError::Kind::Malformed, [&] {
         ByteReader in(*file);
-        if (kind == ComponentFileKind::Device) {
+        if (kind == FileKind::Device) {
             scratch.read_device_file(in, today);
             scratch.examine_date = date;
         } else {

@@ -1,5 +1,6 @@
-// Importing and exporting single components: the rules by file extension that
-// the main window's commands and the command-line tool share.
+// The kinds of file the program reads and writes, told by their extension,
+// and importing and exporting single components: the rules that the window,
+// the document, the reports and the command-line tool share.
 #pragma once
 
 #include <filesystem>
@@ -21,19 +22,33 @@ std::string_view file_extension(std::string_view path);
 // exactly that, byte for byte: "site" -> "site.prj", "site.PRJ" -> "site.PRJ.prj".
 std::string with_required_extension(std::string path, std::string_view required);
 
-enum class ComponentFileKind {
-    Device,    // .cmp or .tmp in any mix of case
-    Exported,  // .xcmp in any mix of case
-    Unsupported,
+// A file's kind by its extension, in any mix of case.
+enum class FileKind {
+    Project,         // .prj
+    Device,          // .cmp or .tmp: a component as the hammer wrote it
+    Exported,        // .xcmp: a component exported by this program
+    Curve,           // .cur
+    ReportTemplate,  // .grf
+    Pdf,             // .pdf
+    Unsupported,     // anything else
 };
-ComponentFileKind component_file_kind(std::string_view path);
+FileKind file_kind(std::string_view path);
+
+// Whether a file of this kind holds one component (Import Component reads it).
+inline bool is_component_file(FileKind kind) {
+    return kind == FileKind::Device || kind == FileKind::Exported;
+}
+
+// The extension a file of the kind is written with (".prj", ".xcmp", ...);
+// empty for Device, which only the hammer writes, and Unsupported.
+std::string_view extension_of(FileKind kind);
 
 // The same rules on a file-system path, which is never narrowed to a byte
 // string on the way (on Windows that would lose every character outside the
 // ANSI code page). The extension is read from the file name in UTF-8.
 std::string file_extension_of(const std::filesystem::path& path);
 std::filesystem::path append_required_extension(const std::filesystem::path& path, std::string_view required);
-ComponentFileKind component_file_kind_of(const std::filesystem::path& path);
+FileKind file_kind_of(const std::filesystem::path& path);
 
 // Reads one component file by its extension. A device component takes the
 // file's creation date as its examination date (the clock's today when that

@@ -16,9 +16,7 @@ QString tenth(double v) {
 }
 
 QString shortest(double v) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return QString::fromLatin1(buffer, r.ptr - buffer);
+    return QString::fromStdString(shortest_text(v));
 }
 
 QString joined(const QStringList& parts) {
@@ -127,7 +125,7 @@ QString method_text(CorrectionMethod method) {
 
 QString correction_value_text(const Correction& c) {
     if (c.method == CorrectionMethod::Amount) return QStringLiteral("Δ = %1 MPa").arg(tenth(c.value));
-    return QStringLiteral("η = %1").arg(c.value, 0, 'f', batch_rules::kCoefficientDecimals);
+    return QStringLiteral("η = %1").arg(QString::fromStdString(fixed_text(c.value, batch_rules::kCoefficientDecimals)));
 }
 
 const std::vector<const char*>& batch_field_names() {
@@ -201,7 +199,7 @@ std::vector<std::pair<const char*, QString>> batch_fields(const ReboundFile& pro
         const double f_cu = has_area ? double{project.components[core.component].areas[core.area].area_strength} : 0.0;
         area_strength << (has_area ? tenth(f_cu) : QStringLiteral("-"));
         strength << tenth(core.strength);
-        ratio << (f_cu > 0.0 ? QString::number(core.strength / f_cu, 'f', batch_rules::kCoefficientDecimals)
+        ratio << (f_cu > 0.0 ? QString::fromStdString(fixed_text(core.strength / f_cu, batch_rules::kCoefficientDecimals))
                              : QStringLiteral("-"));
     }
     const QLatin1Char nl('\n');

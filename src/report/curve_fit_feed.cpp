@@ -39,18 +39,12 @@ enum FieldPos {
 };
 
 QString fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return QString::fromStdString(one_decimal(value));
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(r.ptr - buffer));
+    return QString::fromStdString(fixed_text(value, decimals));
 }
 
 // Six significant digits, as a published formula quotes its coefficients.
 QString coefficient(double value) {
-    if (!std::isfinite(value)) return QString::fromStdString(one_decimal(value));
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(r.ptr - buffer));
+    return QString::fromStdString(significant_text(value));
 }
 
 QString range_text(const FigureRange& range) {

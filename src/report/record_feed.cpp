@@ -6,6 +6,7 @@
 
 #include "evaluation/area_texts.h"
 #include "evaluation/spare_texts.h"
+#include "evaluation/standard_rules.h"
 #include "evaluation/strength_texts.h"
 #include "model/number_text.h"
 #include "platform/dates.h"
@@ -227,7 +228,7 @@ void TestRecordFeed::fill_component(const ComponentInfo& c, std::size_t position
     fields_[kComponentCondition].set_text(t[1]);
     fields_[kDeviceSerial].set_text(t[2]);
     fields_[kExamineDate].set_text(t[3]);
-    fields_[kStrengthDegree].set_integer(20 + 5 * static_cast<std::int32_t>(c.strength_degree));
+    fields_[kStrengthDegree].set_integer(standard_rules::grade_of(c.strength_degree));
     fields_[kPumped].set_text(t[4]);
     fields_[kCurveFilename].set_text(t[5]);
     fields_[kCarbonationMode].set_text(t[6]);

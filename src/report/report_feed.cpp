@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "evaluation/standard_rules.h"
 #include "evaluation/strength_texts.h"
 #include "model/number_text.h"
 #include "platform/dates.h"
@@ -99,7 +100,7 @@ void ReportFeed::fetch_record(bool& eof) {
     const ComponentInfo& c = project_.components[position];
     fields_[kDataId].set_integer(static_cast<std::int32_t>(position + 1));
     fields_[kComponentName].set_text(to_qstring(c.component_name));
-    fields_[kStrengthDegree].set_integer(20 + 5 * static_cast<std::int32_t>(c.strength_degree));
+    fields_[kStrengthDegree].set_integer(standard_rules::grade_of(c.strength_degree));
     fields_[kConstructionDate].set_text(to_qstring(platform::report_date_text(project_.construction_date, clock_)));
     // A figure without a strength behind it reads "—", "<10.0" or ">60.0".
     fields_[kStrengthAvg].set_text(QString::fromStdString(component_figure_text(c, c.strength_avg)));

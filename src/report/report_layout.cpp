@@ -20,6 +20,8 @@
 #include <limits>
 #include <optional>
 
+#include "model/number_text.h"
+
 namespace rebound::report {
 
 namespace {
@@ -812,7 +814,7 @@ QString tick_text(double value, double step) {
     for (double s = step; decimals < 3 && std::fabs(s - std::round(s)) > 1e-9 * std::max(1.0, s); s *= 10) {
         ++decimals;
     }
-    return QString::number(value, 'f', decimals);
+    return QString::fromStdString(fixed_text(value, decimals));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "document/project_document.h"
+#include "evaluation/standard_rules.h"
 #include "evaluation/strength_texts.h"
 #include "platform/qt_bridge.h"
 #include "ui/app_fonts.h"
@@ -91,8 +92,8 @@ ComponentPanel::ComponentPanel(ProjectDocument& document, WindowContext& context
     // steps of 5.
     cb_strength_degree = new QComboBox(panel);
     cb_strength_degree->setObjectName(QStringLiteral("cb_strength_degree"));
-    for (int index = 0; index <= 12; ++index) {
-        cb_strength_degree->addItem(QStringLiteral("C%1").arg(20 + 5 * index));
+    for (int index = 0; index <= standard_rules::kMaxGradeIndex; ++index) {
+        cb_strength_degree->addItem(QStringLiteral("C%1").arg(standard_rules::grade_of(index)));
     }
     cb_strength_degree->setFixedSize(94, 21);
     lbl_strength_degree = new_panel_label(tr("Strength Grade:"), panel);

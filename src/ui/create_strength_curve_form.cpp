@@ -30,6 +30,8 @@
 #include <string_view>
 #include <cmath>
 
+#include "document/project_document.h"
+#include "model/number_text.h"
 #include "platform/qt_bridge.h"
 #include "report/curve_fit_feed.h"
 #include "report/report_engine.h"
@@ -46,15 +48,11 @@ const char* const kPdfFilter = QT_TRANSLATE_NOOP("FileFilter", "PDF(*.pdf)");
 const char* const kCsvFilter = QT_TRANSLATE_NOOP("FileFilter", "Pairs(*.csv)");
 
 QString fixed(double value, int decimals) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(r.ptr - buffer));
+    return QString::fromStdString(fixed_text(value, decimals));
 }
 
 QString significant(double value) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(r.ptr - buffer));
+    return QString::fromStdString(significant_text(value));
 }
 
 // A figure typed into a cell or a box: a decimal point, never the locale's
@@ -528,7 +526,7 @@ void TCreateStrengthCurveFrm::btnSaveClick() {
         prompts.message(tr("Enter a file name without a folder for the curve."));
         return;
     }
-    if (!name.endsWith(QLatin1String(".cur"))) name += QStringLiteral(".cur");
+    name = with_required_extension(name, FileKind::Curve);
     if (!mSession.accepted()) {
         const auto answer = prompts.question(
             tr("Save Curve"),
@@ -566,7 +564,7 @@ bool TCreateStrengthCurveFrm::PrepareReport() {
         return false;
     }
     QString curveName = edCurveName->text().trimmed();
-    if (!curveName.isEmpty() && !curveName.endsWith(QLatin1String(".cur"))) curveName += QStringLiteral(".cur");
+    if (!curveName.isEmpty()) curveName = with_required_extension(curveName, FileKind::Curve);
     mReport->content = report::CurveFitReport{mSession.pairs(), *mSession.fit(), Kind(), curveName};
     mReport->feed = std::make_unique<report::CurveFitFeed>(mReport->content, mContext.app().clock());
     mReport->feed->bind(mReport->engine);
@@ -597,8 +595,7 @@ void TCreateStrengthCurveFrm::btnPdfClick() {
     if (!PrepareReport()) return;
     const QString chosen = mContext.prompts().saveFileName(QLatin1String(kPdfFilter) + QStringLiteral("|*.pdf"));
     if (chosen.isEmpty()) return;
-    QString path = chosen;
-    if (QFileInfo(path).suffix() != QLatin1String("pdf")) path += QStringLiteral(".pdf");
+    const QString path = with_required_extension(chosen, FileKind::Pdf);
     if (const Result<bool> written = report::export_pdf(mReport->engine, path, this); !written) {
         mContext.prompts().message(ErrorText::WithReason(tr("Save File Fail!"), written.error()));
     }

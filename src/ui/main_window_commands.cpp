@@ -279,7 +279,7 @@ QString TSDIAppForm::OpenFailureText(const QString& path, const FileError& error
     QString what;
     if (error.kind == FileError::Kind::Malformed) {
         // What the operator can do about it first, the reader's detail after.
-        if (component_file_kind_of(platform::to_path(path)) != ComponentFileKind::Unsupported) {
+        if (is_component_file(file_kind_of(platform::to_path(path)))) {
             what = tr("%1 is not a project file but a component file; Import Component reads it.").arg(name);
         } else if (!error.sentences.empty() && error.sentences.front().code == "component_of") {
             what = tr("%1 is a damaged project file.").arg(name);
@@ -426,7 +426,7 @@ void TSDIAppForm::act_export_componentExecute() {
     if (chosen.isEmpty()) {
         return;
     }
-    const QString path = with_required_extension(chosen, ".xcmp");
+    const QString path = with_required_extension(chosen, FileKind::Exported);
     const Result<void> written = export_component_file(platform::to_path(path), *c);
     // A file that cannot be created ends the command silently.
     if (!written && written.error().kind != FileError::Kind::CannotOpen) {

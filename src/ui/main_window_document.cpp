@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "fileio/exchange.h"
+#include "platform/qt_bridge.h"
 #include "ui/component_list.h"
 #include "ui/main_window.h"
 #include "ui/window_settings.h"
@@ -35,10 +36,6 @@ const char* const kRecentKey = "RecentProjects";
 const char* const kGeometryKey = "Window/Geometry";
 const char* const kComponentColumnsKey = "Window/ComponentListColumns";
 const char* const kSplitterKeyPrefix = "Window/";
-
-bool is_project_file(const QString& path) {
-    return QFileInfo(path).suffix().compare(QStringLiteral("prj"), Qt::CaseInsensitive) == 0;
-}
 
 QString absolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -125,13 +122,12 @@ void TSDIAppForm::OpenFiles(const QStringList& paths) {
     QStringList components;
     QStringList refused;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
+        const FileKind kind = file_kind_of(platform::to_path(path));
+        if (QFileInfo(path).isDir()) {
             refused << path;
-        } else if (component_file_kind(info.fileName().toUtf8().toStdString()) !=
-                   ComponentFileKind::Unsupported) {
+        } else if (is_component_file(kind)) {
             components << path;
-        } else if (is_project_file(path)) {
+        } else if (kind == FileKind::Project) {
             projects << path;
         } else {
             refused << path;

@@ -184,7 +184,7 @@ void ReportCommands::BatchPdf() {
     if (!r) return;
     const QString chosen = mContext.prompts().saveFileName(PdfFilter());
     if (chosen.isEmpty()) return;
-    const QString path = with_required_extension(chosen, ".pdf");
+    const QString path = with_required_extension(chosen, FileKind::Pdf);
     // Never over the project the report is made from. Laid out and written
     // with progress and Cancel, as the preview does.
     r->engine.set_inputs({platform::to_path(mDocument.fileName())});
