@@ -1347,6 +1347,10 @@ Production Departmen</source>
         <source>the estimate is not a strength above 0 MPa</source>
         <translation>推定值不是大于 0 MPa 的强度</translation>
     </message>
+    <message>
+        <source>components with fewer than %1 test areas: %2</source>
+        <translation>测区少于 %1 个的构件：%2</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TCreateStrengthCurveFrm</name>
