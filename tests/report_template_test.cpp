@@ -30,14 +30,15 @@ TEST(ReportTemplate, ShippedTemplateDefinesTheTwentyTwoFieldsWithTheirTypes) {
     ASSERT_TRUE(t) << message_of(t);
     EXPECT_EQ(t->language, "zh_CN");
     // The 22 fields of the feed, the project panel's measurement date, then
-    // the batch block's text fields.
+    // the batch block's text fields and the laboratory's.
     ASSERT_GT(t->fields.size(), ReportFeed::kFieldCount);
     EXPECT_EQ(t->fields[ReportFeed::kFieldCount].name, "agent_date");
-    const std::vector<const char*>& batch = batch_field_names();
+    std::vector<const char*> more = batch_field_names();
+    for (const char* name : laboratory_field_names()) more.push_back(name);
     const std::size_t first_batch = ReportFeed::kFieldCount + 1;
-    ASSERT_EQ(t->fields.size(), first_batch + batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        EXPECT_EQ(t->fields[first_batch + i].name, QString::fromLatin1(batch[i]));
+    ASSERT_EQ(t->fields.size(), first_batch + more.size());
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        EXPECT_EQ(t->fields[first_batch + i].name, QString::fromLatin1(more[i]));
         EXPECT_EQ(t->fields[first_batch + i].type, FieldType::Text);
     }
     for (std::size_t i = 0; i < ReportFeed::kFieldCount; ++i) {
@@ -55,8 +56,12 @@ TEST(ReportTemplate, ShippedTemplateDefinesTheTwentyTwoFieldsWithTheirTypes) {
     }
     for (const Column& c : t->detail.columns) shown.insert(c.field);
     // All but the construction date, which the window cannot edit: the
-    // project keeps the day it was made there, no day of casting.
-    EXPECT_EQ(shown.size(), ReportFeed::kFieldCount);
+    // project keeps the day it was made there, no day of casting; and the
+    // project's report particulars.
+    const char* const particulars[] = {"witness_unit",    "witness",           "witness_certificate",
+                                       "test_category",   "calibration_before", "calibration_after"};
+    for (const char* name : particulars) EXPECT_TRUE(shown.count(t->field_index(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(shown.size(), ReportFeed::kFieldCount + std::size(particulars));
     EXPECT_FALSE(shown.count(t->field_index("construction_date")));
     EXPECT_TRUE(shown.count(t->field_index("agent_date")));
     EXPECT_EQ(t->detail.columns.size(), 7u);
