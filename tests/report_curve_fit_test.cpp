@@ -30,7 +30,9 @@ protected:
         const CurveFitOutcome outcome = fit_curve(kPairs);
         ASSERT_TRUE(outcome.fit);
         content = CurveFitReport{kPairs, *outcome.fit, CurveKind::Special, QStringLiteral("lab.cur")};
-        feed = std::make_unique<CurveFitFeed>(content, test::fixed_clock());
+        // The shipped template is Chinese and says so.
+        ASSERT_EQ(t().language, QStringLiteral("zh_CN"));
+        feed = std::make_unique<CurveFitFeed>(content, test::fixed_clock(), t().language);
         feed->bind(engine);
         engine.set_fetch_record([this](bool& eof) { feed->fetch_record(eof); });
     }
@@ -91,6 +93,14 @@ TEST_F(FitReport, OneRecordPerPairWithTheFiguresInTheFirst) {
     content.fit.delta_percent = 12.5;
     feed->bind(engine);
     EXPECT_TRUE(value(engine.fetch_records().records[0], "verdict").startsWith(QStringLiteral("不合格")));
+
+    // A template in English gets every word of the feed in English.
+    CurveFitFeed english(content, test::fixed_clock(), QStringLiteral("en"));
+    english.bind(engine);
+    engine.set_fetch_record([&english](bool& eof) { english.fetch_record(eof); });
+    const Record in_english = engine.fetch_records().records[0];
+    EXPECT_EQ(value(in_english, "curve_kind"), QStringLiteral("special strength curve"));
+    EXPECT_EQ(value(in_english, "verdict"), QStringLiteral("not accepted: only 6 pairs, fewer than the 30 a curve needs"));
 }
 
 TEST_F(FitReport, ChartPlacesOnePointPerPairAtMeasuredAndCurveStrength) {

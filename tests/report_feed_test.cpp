@@ -58,7 +58,7 @@ private:
 
 std::set<QString> all_fields() {
     std::set<QString> names;
-    for (const char* n : ReportFeed::field_names()) names.insert(QString::fromLatin1(n));
+    names.insert(ReportFeed::field_names().begin(), ReportFeed::field_names().end());
     return names;
 }
 

@@ -289,8 +289,8 @@ TEST_F(RecordSheet, TemplateDeclaresExactlyTheFeedsFields) {
     std::set<QString> declared;
     for (const FieldDef& f : t().fields) declared.insert(f.name);
     std::set<QString> fed(TestRecordFeed::field_names().begin(), TestRecordFeed::field_names().end());
-    for (const char* name : batch_field_names()) fed.insert(QString::fromLatin1(name));
-    for (const char* name : laboratory_field_names()) fed.insert(QString::fromLatin1(name));
+    fed.insert(batch_field_names().begin(), batch_field_names().end());
+    fed.insert(laboratory_field_names().begin(), laboratory_field_names().end());
     EXPECT_EQ(declared, fed);
     for (const char* integer :
          {"data_id", "strength_degree", "area_count", "area_no", "reading_1", "reading_16"}) {

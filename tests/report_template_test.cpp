@@ -33,16 +33,16 @@ TEST(ReportTemplate, ShippedTemplateDefinesTheTwentyTwoFieldsWithTheirTypes) {
     // the batch block's text fields and the laboratory's.
     ASSERT_GT(t->fields.size(), ReportFeed::kFieldCount);
     EXPECT_EQ(t->fields[ReportFeed::kFieldCount].name, "agent_date");
-    std::vector<const char*> more = batch_field_names();
-    for (const char* name : laboratory_field_names()) more.push_back(name);
+    FieldNames more = batch_field_names();
+    more.insert(more.end(), laboratory_field_names().begin(), laboratory_field_names().end());
     const std::size_t first_batch = ReportFeed::kFieldCount + 1;
     ASSERT_EQ(t->fields.size(), first_batch + more.size());
     for (std::size_t i = 0; i < more.size(); ++i) {
-        EXPECT_EQ(t->fields[first_batch + i].name, QString::fromLatin1(more[i]));
+        EXPECT_EQ(t->fields[first_batch + i].name, more[i]);
         EXPECT_EQ(t->fields[first_batch + i].type, FieldType::Text);
     }
     for (std::size_t i = 0; i < ReportFeed::kFieldCount; ++i) {
-        const QString name = QString::fromLatin1(ReportFeed::field_names()[i]);
+        const QString& name = ReportFeed::field_names()[i];
         EXPECT_EQ(t->fields[i].name, name);
         const bool integer = name == "data_id" || name == "strength_degree";
         EXPECT_EQ(t->fields[i].type, integer ? FieldType::Integer : FieldType::Text) << name.toStdString();

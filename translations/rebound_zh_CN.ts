@@ -2347,5 +2347,31 @@ Reload it?</source>
         <source>areas %1 lie above the range of the curve and have no strength: no estimate</source>
         <translation>测区 %1 高于测强曲线范围，无换算强度：无推定值</translation>
     </message>
+    <message>
+        <source>special strength curve</source>
+        <translation>专用测强曲线</translation>
+    </message>
+    <message>
+        <source>regional strength curve</source>
+        <translation>地区测强曲线</translation>
+    </message>
+    <message>
+        <source>0 (one carbonation depth, not fitted)</source>
+        <extracomment>The depth coefficient C of a fit whose pairs all have one carbonation depth.</extracomment>
+        <translation>0（单一碳化深度，未拟合）</translation>
+    </message>
+    <message>
+        <source>accepted: δ and eᵣ within their limits</source>
+        <translation>合格：δ 与 eᵣ 均不超过限值</translation>
+    </message>
+    <message>
+        <source>not accepted: only %1 pairs, fewer than the %2 a curve needs</source>
+        <extracomment>%1 pairs were fitted; a curve needs at least %2.</extracomment>
+        <translation>不合格：只有 %1 组数据，少于曲线合格所需的 %2 组</translation>
+    </message>
+    <message>
+        <source>not accepted: δ or eᵣ above its limit</source>
+        <translation>不合格：δ 或 eᵣ 超过限值</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "fileio/exchange.h"
 #include "model/rebound_file.h"
 #include "platform/files.h"
 #include "platform/qt_bridge.h"
@@ -56,7 +57,7 @@ int run_report(AppContext& context, const QStringList& args) {
     if (outputs != 1) return usage_error("'report' needs exactly one of --pdf, --text, --xls and --docx");
     // A Word template gives a Word document, a report template the others.
     const bool word_template =
-        a.has("template") && a.value("template")->endsWith(QLatin1String(".docx"), Qt::CaseInsensitive);
+        a.has("template") && file_kind_of(arg_path(*a.value("template"))) == FileKind::WordDocument;
     if (word_template && !a.has("docx")) {
         return usage_error("a .docx template writes a Word document: use --docx OUT.docx, not --pdf, --text or --xls");
     }
@@ -134,7 +135,7 @@ int write_curve_fit_report(AppContext& context, const std::filesystem::path& pai
         return fail(pdf, distinct.error().message + "; the curve was written, the report not");
     }
     report::CurveFitReport content{pairs, fit, kind, platform::from_path(curve.filename())};
-    report::CurveFitFeed feed(content, context.clock());
+    report::CurveFitFeed feed(content, context.clock(), engine.report_template().language);
     feed.bind(engine);
     engine.set_fetch_record([&feed](bool& eof) { feed.fetch_record(eof); });
     if (const Result<void> written = engine.export_pdf(platform::from_path(pdf)); !written) {

@@ -66,7 +66,7 @@ FileKind file_kind(std::string_view path) {
     static constexpr Extension kExtensions[] = {
         {".prj", FileKind::Project}, {".cmp", FileKind::Device},         {".tmp", FileKind::Device},
         {".xcmp", FileKind::Exported}, {".cur", FileKind::Curve},        {".grf", FileKind::ReportTemplate},
-        {".pdf", FileKind::Pdf},
+        {".pdf", FileKind::Pdf},     {".docx", FileKind::WordDocument},
     };
     const std::string_view ext = file_extension(path);
     for (const Extension& e : kExtensions) {
@@ -87,6 +87,8 @@ std::string_view extension_of(FileKind kind) {
             return ".grf";
         case FileKind::Pdf:
             return ".pdf";
+        case FileKind::WordDocument:
+            return ".docx";
         case FileKind::Device:
         case FileKind::Unsupported:
             break;

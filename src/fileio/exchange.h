@@ -29,6 +29,7 @@ enum class FileKind {
     Exported,        // .xcmp: a component exported by this program
     Curve,           // .cur
     ReportTemplate,  // .grf
+    WordDocument,    // .docx: a Word report, or a laboratory's template of one
     Pdf,             // .pdf
     Unsupported,     // anything else
 };

@@ -135,12 +135,12 @@ QString correction_value_text(const Correction& c) {
     return QStringLiteral("η = %1").arg(QString::fromStdString(fixed_text(c.value, batch_rules::kCoefficientDecimals)));
 }
 
-const std::vector<const char*>& batch_field_names() {
-    static const std::vector<const char*> names = {
+const FieldNames& batch_field_names() {
+    static const FieldNames names = field_names_of({
         "batch_summary", "batch_lot",      "batch_mean",       "batch_sd",      "batch_k",
         "batch_estimate", "batch_verdict", "batch_sampling",   "correction_lines", "core_no",
         "core_component", "core_area",     "core_area_strength", "core_strength", "core_ratio",
-    };
+    });
     return names;
 }
 
@@ -219,22 +219,8 @@ std::vector<std::pair<const char*, QString>> batch_fields(const ReboundFile& pro
     return out;
 }
 
-void BatchFieldSet::bind(ReportTarget& target) {
-    fields_.clear();
-    for (const char* name : batch_field_names()) fields_.push_back(target.field_by_name(QString::fromLatin1(name)));
-}
-
-void BatchFieldSet::fill(const ReboundFile& project) const {
-    // Nothing to compute when the template shows none of the fields.
-    bool any = false;
-    for (const ReportField& f : fields_) any = any || f.is_bound();
-    if (!any) return;
-    const auto& names = batch_field_names();
-    for (const auto& [name, value] : batch_fields(project)) {
-        for (std::size_t i = 0; i < names.size() && i < fields_.size(); ++i) {
-            if (std::string_view(names[i]) == name) fields_[i].set_text(value);
-        }
-    }
+void fill_batch_fields(const FieldTable& table, const ReboundFile& project) {
+    if (table.any_bound()) table.set_texts(batch_fields(project));
 }
 
 }  // namespace rebound::report

@@ -13,6 +13,7 @@
 
 #include "evaluation/batch.h"
 #include "model/rebound_file.h"
+#include "report/field_table.h"
 #include "report/report_engine.h"
 
 namespace rebound::report {
@@ -21,7 +22,7 @@ namespace rebound::report {
 std::vector<std::pair<const char*, QString>> batch_fields(const ReboundFile& project);
 
 // The same names, for binding.
-const std::vector<const char*>& batch_field_names();
+const FieldNames& batch_field_names();
 
 // The texts the report and the window's batch report print (Chinese, as the
 // report's other texts).
@@ -33,14 +34,8 @@ QString method_text(CorrectionMethod method);
 // "Δ = 3.0 MPa" or "η = 1.100".
 QString correction_value_text(const Correction& correction);
 
-// Binds the batch fields on a target and fills them in the current record.
-class BatchFieldSet {
-public:
-    void bind(ReportTarget& target);
-    void fill(const ReboundFile& project) const;
-
-private:
-    std::vector<ReportField> fields_;
-};
+// Fills the batch block of a table of batch_field_names() in the current
+// record; nothing is computed when the template shows none of its fields.
+void fill_batch_fields(const FieldTable& table, const ReboundFile& project);
 
 }  // namespace rebound::report

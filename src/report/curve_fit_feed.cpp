@@ -38,6 +38,20 @@ enum FieldPos {
     kRelativeError,
 };
 
+// The words the report prints, in English for the report catalogue, which
+// gives them in the template's language.
+const char* const kSpecialCurve = QT_TRANSLATE_NOOP("rebound::report::ReportTexts", "special strength curve");
+const char* const kRegionalCurve = QT_TRANSLATE_NOOP("rebound::report::ReportTexts", "regional strength curve");
+//: The depth coefficient C of a fit whose pairs all have one carbonation depth.
+const char* const kDepthNotFitted =
+    QT_TRANSLATE_NOOP("rebound::report::ReportTexts", "0 (one carbonation depth, not fitted)");
+const char* const kAccepted =
+    QT_TRANSLATE_NOOP("rebound::report::ReportTexts", "accepted: δ and eᵣ within their limits");
+//: %1 pairs were fitted; a curve needs at least %2.
+const char* const kTooFewPairs = QT_TRANSLATE_NOOP("rebound::report::ReportTexts",
+                                                   "not accepted: only %1 pairs, fewer than the %2 a curve needs");
+const char* const kAboveLimits = QT_TRANSLATE_NOOP("rebound::report::ReportTexts", "not accepted: δ or eᵣ above its limit");
+
 QString fixed(double value, int decimals) {
     return QString::fromStdString(fixed_text(value, decimals));
 }
@@ -53,8 +67,8 @@ QString range_text(const FigureRange& range) {
 
 }  // namespace
 
-const std::vector<QString>& CurveFitFeed::field_names() {
-    static const std::vector<QString> names = {
+const FieldNames& CurveFitFeed::field_names() {
+    static const FieldNames names = {
         QStringLiteral("report_date"),   QStringLiteral("curve_kind"),     QStringLiteral("curve_file"),
         QStringLiteral("formula"),       QStringLiteral("coef_a"),         QStringLiteral("coef_b"),
         QStringLiteral("coef_c"),        QStringLiteral("pair_count"),     QStringLiteral("correlation"),
@@ -75,8 +89,7 @@ QString CurveFitFeed::formula_text(const CurveFormula& f) {
 
 void CurveFitFeed::bind(ReportTarget& target) {
     next_ = 0;
-    fields_.clear();
-    for (const QString& name : field_names()) fields_.push_back(target.field_by_name(name));
+    fields_.bind(target);
 }
 
 void CurveFitFeed::fetch_record(bool& eof) {
@@ -92,26 +105,23 @@ void CurveFitFeed::fetch_record(bool& eof) {
     if (i == 0) {
         const CurveVerdict verdict = judge_fit(fit, report_.kind);
         fields_[kReportDate].set_text(platform::to_qstring(platform::today_text(clock_)));
-        fields_[kCurveKind].set_text(report_.kind == CurveKind::Special ? QStringLiteral("专用测强曲线")
-                                                                        : QStringLiteral("地区测强曲线"));
+        fields_[kCurveKind].set_text(texts_.text(report_.kind == CurveKind::Special ? kSpecialCurve : kRegionalCurve));
         fields_[kCurveFile].set_text(report_.curve_file);
         fields_[kFormula].set_text(formula_text(fit.formula));
         fields_[kCoefA].set_text(coefficient(fit.formula.a));
         fields_[kCoefB].set_text(coefficient(fit.formula.b));
-        fields_[kCoefC].set_text(fit.depth_fitted ? coefficient(fit.formula.c)
-                                                  : QStringLiteral("0（单一碳化深度，未拟合）"));
+        fields_[kCoefC].set_text(fit.depth_fitted ? coefficient(fit.formula.c) : texts_.text(kDepthNotFitted));
         fields_[kPairCount].set_integer(static_cast<std::int32_t>(std::min<std::size_t>(fit.n, INT32_MAX)));
         fields_[kCorrelation].set_text(fixed(fit.r, 4));
         fields_[kDelta].set_text(fixed(shown_percent(fit.delta_percent), 2));
         fields_[kEr].set_text(fixed(shown_percent(fit.er_percent), 2));
         fields_[kLimitDelta].set_text(fixed(verdict.limits.max_delta_percent, 1));
         fields_[kLimitEr].set_text(fixed(verdict.limits.max_er_percent, 1));
-        fields_[kVerdict].set_text(verdict.accepted ? QStringLiteral("合格：δ 与 eᵣ 均不超过限值")
-                                   : fit.n < kRecommendedCurvePairs
-                                       ? QStringLiteral("不合格：只有 %1 组数据，少于曲线合格所需的 %2 组")
-                                             .arg(fit.n)
-                                             .arg(kRecommendedCurvePairs)
-                                       : QStringLiteral("不合格：δ 或 eᵣ 超过限值"));
+        fields_[kVerdict].set_text(verdict.accepted                    ? texts_.text(kAccepted)
+                                   : fit.n < kRecommendedCurvePairs ? texts_.text(kTooFewPairs)
+                                                                          .arg(fit.n)
+                                                                          .arg(kRecommendedCurvePairs)
+                                                                    : texts_.text(kAboveLimits));
         fields_[kRmRange].set_text(range_text(fit.formula.rm));
         fields_[kDepthRange].set_text(range_text(fit.formula.depth));
         fields_[kStrengthRange].set_text(range_text(fit.formula.strength));

@@ -12,6 +12,7 @@
 #include "evaluation/curve_fit.h"
 #include "platform/clock.h"
 #include "report/report_feed.h"
+#include "report/report_texts.h"
 
 namespace rebound::report {
 
@@ -26,11 +27,15 @@ struct CurveFitReport {
 class CurveFitFeed : public ProjectFeed {
 public:
     // The fields in binding order: the curve's, then a pair's.
-    static const std::vector<QString>& field_names();
+    static const FieldNames& field_names();
     static constexpr std::size_t kHeaderFieldCount = 17;
 
     // The report is referred to, not copied: it must outlive the feed.
-    CurveFitFeed(const CurveFitReport& report, const platform::Clock& clock) : report_(report), clock_(clock) {}
+    // `language` is the template's: the words the feed prints (the curve's
+    // kind, the verdict) come from the report catalogue in that language.
+    CurveFitFeed(const CurveFitReport& report, const platform::Clock& clock,
+                 const QString& language = QStringLiteral("en"))
+        : report_(report), clock_(clock), texts_(language) {}
 
     void bind(ReportTarget& target) override;
     void fetch_record(bool& eof) override;
@@ -45,7 +50,8 @@ public:
 private:
     const CurveFitReport& report_;
     const platform::Clock& clock_;
-    std::vector<ReportField> fields_;
+    ReportTexts texts_;
+    FieldTable fields_{field_names()};
     std::size_t next_ = 0;
 };
 

@@ -42,7 +42,7 @@ public:
             }
         } else {
             for (std::size_t i = ReportFeed::kHeaderFieldCount; i < ReportFeed::kFieldCount; ++i) {
-                const QString name = QString::fromLatin1(ReportFeed::field_names()[i]);
+                const QString& name = ReportFeed::field_names()[i];
                 // The construction date is the project's, the same in every record.
                 if (name != QLatin1String("construction_date")) level_of_[name] = FieldLevel::Component;
             }

@@ -52,25 +52,17 @@ std::vector<std::pair<const char*, QString>> laboratory_fields(const Laboratory&
     };
 }
 
-const std::vector<const char*>& laboratory_field_names() {
-    static const std::vector<const char*> names = [] {
-        std::vector<const char*> n;
-        for (const auto& [name, value] : laboratory_fields(Laboratory{})) n.push_back(name);
+const FieldNames& laboratory_field_names() {
+    static const FieldNames names = [] {
+        FieldNames n;
+        for (const auto& [name, value] : laboratory_fields(Laboratory{})) n.push_back(QString::fromLatin1(name));
         return n;
     }();
     return names;
 }
 
-void LaboratoryFieldSet::bind(ReportTarget& target) {
-    fields_.clear();
-    for (const char* name : laboratory_field_names()) {
-        fields_.push_back(target.field_by_name(QString::fromLatin1(name)));
-    }
-}
-
-void LaboratoryFieldSet::fill(const ReboundFile& project) const {
-    const auto values = laboratory_fields(report_laboratory(), read_report_particulars(project));
-    for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i) fields_[i].set_text(values[i].second);
+void fill_laboratory_fields(const FieldTable& table, const ReboundFile& project) {
+    if (table.any_bound()) table.set_texts(laboratory_fields(report_laboratory(), read_report_particulars(project)));
 }
 
 }  // namespace rebound::report

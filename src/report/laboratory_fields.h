@@ -16,6 +16,7 @@
 
 #include "evaluation/spare_texts.h"
 #include "model/rebound_file.h"
+#include "report/field_table.h"
 #include "report/report_engine.h"
 #include "settings/laboratory.h"
 
@@ -28,17 +29,10 @@ const Laboratory& report_laboratory();
 // The field names and their values.
 std::vector<std::pair<const char*, QString>> laboratory_fields(const Laboratory& laboratory,
                                                                const ReportParticulars& particulars = {});
-const std::vector<const char*>& laboratory_field_names();
+const FieldNames& laboratory_field_names();
 
-// Binds the laboratory's fields on a target and fills them in the current
-// record.
-class LaboratoryFieldSet {
-public:
-    void bind(ReportTarget& target);
-    void fill(const ReboundFile& project) const;
-
-private:
-    std::vector<ReportField> fields_;
-};
+// Fills the laboratory's fields of a table of laboratory_field_names() in
+// the current record.
+void fill_laboratory_fields(const FieldTable& table, const ReboundFile& project);
 
 }  // namespace rebound::report

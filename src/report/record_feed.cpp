@@ -92,9 +92,9 @@ bool strength_from_instrument(const ComponentInfo& c) {
 
 }  // namespace
 
-const std::vector<QString>& TestRecordFeed::field_names() {
-    static const std::vector<QString> names = [] {
-        std::vector<QString> n;
+const FieldNames& TestRecordFeed::field_names() {
+    static const FieldNames names = [] {
+        FieldNames n;
         for (const char* name : {"project_name",
                                  "report_serial",
                                  "agent_unit",
@@ -142,9 +142,7 @@ const std::vector<QString>& TestRecordFeed::field_names() {
 }
 
 void TestRecordFeed::bind(ReportTarget& target) {
-    const std::vector<QString>& names = field_names();
-    fields_.assign(names.size(), ReportField{});
-    for (std::size_t i = 0; i < names.size(); ++i) fields_[i] = target.field_by_name(names[i]);
+    fields_.bind(target);
     batch_.bind(target);
     laboratory_.bind(target);
     component_ = 0;
@@ -154,7 +152,7 @@ void TestRecordFeed::bind(ReportTarget& target) {
 }
 
 void TestRecordFeed::fetch_record(bool& eof) {
-    if (fields_.size() != kFieldCount || component_ >= project_.component_count()) {
+    if (!fields_.bound() || component_ >= project_.component_count()) {
         eof = true;
         return;
     }
@@ -179,15 +177,11 @@ int TestRecordFeed::record_count() const {
 }
 
 void TestRecordFeed::fill_header() {
-    const std::vector<QString>& names = field_names();
-    for (const auto& [name, text] : project_header(project_, clock_)) {
-        const auto at = std::find(names.begin(), names.end(), QLatin1String(name));
-        if (at != names.end()) fields_[static_cast<std::size_t>(at - names.begin())].set_text(text);
-    }
+    fields_.set_texts(project_header(project_, clock_));
     fields_[kConstructionDate].set_text(
         platform::to_qstring(platform::report_date_text(project_.construction_date, clock_)));
-    batch_.fill(project_);
-    laboratory_.fill(project_);
+    fill_batch_fields(batch_, project_);
+    fill_laboratory_fields(laboratory_, project_);
     const bool typed = std::any_of(project_.components.begin(), project_.components.end(), [](const ComponentInfo& c) {
         return std::any_of(c.areas.begin(), c.areas.end(),
                            [](const AreaData& a) { return a.has_flag(area_flags::kTypedReadings); });

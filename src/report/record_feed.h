@@ -34,7 +34,7 @@ class TestRecordFeed : public ProjectFeed {
 public:
     // The fields in binding order: the project header, the component's
     // fields, then the test area's.
-    static const std::vector<QString>& field_names();
+    static const FieldNames& field_names();
     static constexpr std::size_t kHeaderFieldCount = 14;
     static constexpr std::size_t kComponentFieldCount = 16;
 
@@ -57,9 +57,9 @@ private:
     const ReboundFile& project_;
     const platform::Clock& clock_;
     ReportTexts texts_;
-    std::vector<ReportField> fields_;
-    BatchFieldSet batch_;  // the batch block, with the first record
-    LaboratoryFieldSet laboratory_;  // the laboratory, with the first record
+    FieldTable fields_{field_names()};
+    FieldTable batch_{batch_field_names()};            // the batch block, with the first record
+    FieldTable laboratory_{laboratory_field_names()};  // the laboratory, with the first record
     std::size_t component_ = 0;  // the next record's component
     std::size_t area_ = 0;       // and its area
     bool first_ = true;

@@ -41,14 +41,14 @@ enum FieldPos {
 
 }  // namespace
 
-const std::array<const char*, ReportFeed::kFieldCount>& ReportFeed::field_names() {
-    static const std::array<const char*, kFieldCount> names = {
+const FieldNames& ReportFeed::field_names() {
+    static const FieldNames names = field_names_of({
         "project_name",   "report_serial",     "agent_unit",        "report_date",       "constructor",
         "examine_date",   "design_unit",       "supervision_unit",  "device_serial",     "examine_basis",
         "examine_serial", "project_address",   "examine_condition", "concrete_producer", "data_id",
         "component_name", "strength_degree",   "construction_date", "strength_avg",      "strength_min",
         "strength_delta", "strength_estimate",
-    };
+    });
     return names;
 }
 
@@ -77,9 +77,7 @@ QString ReportFeed::strength_text(float value) {
 
 void ReportFeed::bind(ReportTarget& target) {
     record_ = 0;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        fields_[i] = target.field_by_name(QString::fromLatin1(field_names()[i]));
-    }
+    fields_.bind(target);
     batch_.bind(target);
     laboratory_.bind(target);
     agent_date_ = target.field_by_name(QStringLiteral("agent_date"));
@@ -110,17 +108,15 @@ void ReportFeed::fetch_record(bool& eof) {
     fields_[kStrengthEstimate].set_text(QString::fromStdString(estimate_text(c)));
     if (record == 0) {
         // The header: the project's texts, and the first component's date and device.
-        const auto& names = field_names();
-        for (const auto& [name, text] : project_header(project_, clock_)) {
-            const auto at = std::find_if(names.begin(), names.end(),
-                                         [name = name](const char* n) { return std::strcmp(n, name) == 0; });
-            if (at != names.end()) fields_[static_cast<std::size_t>(at - names.begin())].set_text(text);
+        const auto header = project_header(project_, clock_);
+        fields_.set_texts(header);
+        for (const auto& [name, text] : header) {
             if (std::strcmp(name, "agent_date") == 0) agent_date_.set_text(text);
         }
         fields_[kExamineDate].set_text(to_qstring(platform::report_date_text(c.examine_date, clock_)));
         fields_[kDeviceSerial].set_text(to_qstring(c.device_serial));
-        batch_.fill(project_);
-        laboratory_.fill(project_);
+        fill_batch_fields(batch_, project_);
+        fill_laboratory_fields(laboratory_, project_);
     }
     eof = false;
 }

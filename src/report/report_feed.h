@@ -11,6 +11,7 @@
 #include "model/rebound_file.h"
 #include "platform/clock.h"
 #include "report/batch_fields.h"
+#include "report/field_table.h"
 #include "report/laboratory_fields.h"
 #include "report/report_engine.h"
 
@@ -42,7 +43,7 @@ class ReportFeed : public ProjectFeed {
 public:
     static constexpr std::size_t kFieldCount = 22;
     // The field names in binding order: 14 header fields, then 8 detail fields.
-    static const std::array<const char*, kFieldCount>& field_names();
+    static const FieldNames& field_names();
     static constexpr std::size_t kHeaderFieldCount = 14;
 
     // `clock` gives the report date.
@@ -71,9 +72,9 @@ public:
 private:
     const ReboundFile& project_;
     const platform::Clock& clock_;
-    std::array<ReportField, kFieldCount> fields_{};
-    BatchFieldSet batch_;  // the batch block, with the first record
-    LaboratoryFieldSet laboratory_;  // the laboratory, with the first record
+    FieldTable fields_{field_names()};
+    FieldTable batch_{batch_field_names()};            // the batch block, with the first record
+    FieldTable laboratory_{laboratory_field_names()};  // the laboratory, with the first record
     std::vector<std::size_t> only_;
     bool filtered_ = false;
     ReportField agent_date_;  // bound when the template has the measurement date

@@ -566,7 +566,8 @@ bool TCreateStrengthCurveFrm::PrepareReport() {
     QString curveName = edCurveName->text().trimmed();
     if (!curveName.isEmpty()) curveName = with_required_extension(curveName, FileKind::Curve);
     mReport->content = report::CurveFitReport{mSession.pairs(), *mSession.fit(), Kind(), curveName};
-    mReport->feed = std::make_unique<report::CurveFitFeed>(mReport->content, mContext.app().clock());
+    mReport->feed = std::make_unique<report::CurveFitFeed>(mReport->content, mContext.app().clock(),
+                                                           mReport->engine.report_template().language);
     mReport->feed->bind(mReport->engine);
     report::CurveFitFeed* feed = mReport->feed.get();
     mReport->engine.set_fetch_record([feed](bool& eof) { feed->fetch_record(eof); });

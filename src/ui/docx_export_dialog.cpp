@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "document/project_document.h"
 #include "evaluation/batch.h"
 #include "platform/qt_bridge.h"
 #include "ui/user_prompts.h"
@@ -133,9 +134,8 @@ DocxExportChoice TDocxExportDialog::Choice() const {
     DocxExportChoice choice;
     choice.templatePath = cb_template->currentData().toString();
     choice.tickedOnly = rb_ticked->isChecked();
-    QString output = QDir::fromNativeSeparators(ed_output->text().trimmed());
-    if (!output.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive)) output += QStringLiteral(".docx");
-    choice.output = output;
+    choice.output = with_required_extension(QDir::fromNativeSeparators(ed_output->text().trimmed()),
+                                            FileKind::WordDocument);
     choice.openWhenDone = cb_open->isChecked();
     return choice;
 }
