@@ -847,11 +847,12 @@ TEST_F(DocumentTest, BatchEditRefusedByASpareTextThatDoesNotParse) {
     doc.adopt(p);
     BatchSettings on;
     on.enabled = true;
-    std::string problem;
+    Message problem;
     EXPECT_FALSE(doc.setBatchSettings(on, &problem));
-    EXPECT_NE(problem.find("header"), std::string::npos);
+    EXPECT_EQ(problem.code, "spare_header_refused");
     EXPECT_FALSE(doc.setCores({{0, 0, 30}}, &problem));
-    EXPECT_NE(problem.find("component 1"), std::string::npos);
+    EXPECT_EQ(problem.code, "spare_component_refused");
+    EXPECT_EQ(problem.args, std::vector<std::string>{"1"});
     EXPECT_FALSE(doc.isModified());
     // Cores elsewhere are taken; the notes stay as they were.
     EXPECT_TRUE(doc.setCores({{1, 0, 30}}));

@@ -96,7 +96,7 @@ TEST(ReportBatch, ComponentOfFewAreasAndFewComponentsWithoutLotSize) {
     ASSERT_FALSE(write_batch_data(p, settings, {}));
     const QStringList lines = text_lines(engine, p);
     const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("构件 3 的测区少于 5 个"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("测区少于 5 个的构件：3"))) << all.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("批量推定有效"))) << all.toStdString();
     // No lot size: the minimum of 10 components still warns.
     EXPECT_TRUE(all.contains(QStringLiteral("抽样提示：抽检构件 2 个，少于 10 个"))) << all.toStdString();

@@ -521,11 +521,11 @@ void CalculationTest::selectorsWriteIndexAndText() {
     clickCell(column, 3);
     QVERIFY(box->isVisible());
     QCOMPARE(box->currentIndex(), shownIndex);
-    // Placed over its cell, one pixel to the left, four wider, 60 taller.
+    // Placed exactly over its own cell, one row high, covering no neighbour.
     QWidget* panel = child<QWidget>(*window, "pnl_grid");
     const QRect cell = area_table(*window)->visualRect(area_table(*window)->model()->index(2, column));
     const QPoint corner = area_table(*window)->viewport()->mapTo(panel, cell.topLeft());
-    QCOMPARE(box->geometry(), QRect(corner.x() - 1, corner.y(), cell.width() + 4, cell.height() + 60));
+    QCOMPARE(box->geometry(), QRect(corner, cell.size()));
     QCOMPARE(box->parentWidget(), panel);
 
     // Another column hides the selector again.

@@ -629,17 +629,24 @@ void ProjectDocument::setListChecked(std::size_t index, bool checked) {
         index, tr("Check Component"), [checked](ComponentInfo& c) { c.list_checked = checked ? 1 : 0; }, -1, true);
 }
 
-bool ProjectDocument::setBatchSettings(const BatchSettings& settings, std::string* problem) {
-    const auto header = header_texts_with(mProject, settings);
+bool ProjectDocument::setBatchSettings(const BatchSettings& settings, Message* problem) {
+    // k is kept as it is shown, to 0.001: a value stepped to 1.645 by
+    // arrows (1.6449999999999998) is stored and printed as 1.645.
+    BatchSettings stored = settings;
+    stored.k = round_to(settings.k, batch_rules::kKDecimals);
+    const auto header = header_texts_with(mProject, stored);
     if (!header) {
-        if (problem) *problem = "neither spare text of the project header can take the batch settings";
+        if (problem) *problem = batch_message("spare_header_refused", {});
         return false;
     }
     pushHeaderSpareTexts(tr("Batch Settings"), *header);
     return true;
 }
 
-bool ProjectDocument::setCores(const std::vector<CoreSample>& cores, std::string* problem) {
+bool ProjectDocument::setCores(const std::vector<CoreSample>& typed, Message* problem) {
+    // Core strengths are kept as they are shown, to 0.1 MPa.
+    std::vector<CoreSample> cores = typed;
+    for (CoreSample& core : cores) core.strength = round_tenth(core.strength);
     BatchState after = BatchStateCommand::of(mProject);
     for (std::size_t i = 0; i < mProject.components.size(); ++i) {
         const ComponentInfo& c = mProject.components[i];
@@ -647,7 +654,7 @@ bool ProjectDocument::setCores(const std::vector<CoreSample>& cores, std::string
             std::any_of(cores.begin(), cores.end(), [i](const CoreSample& s) { return s.component == i; });
         const auto text = component_text_with(c, i, cores);
         if (!text && has_cores) {
-            if (problem) *problem = "the spare text of component " + std::to_string(i + 1) + " cannot take cores";
+            if (problem) *problem = batch_message("spare_component_refused", {std::to_string(i + 1)});
             return false;
         }
         // A text that does not parse and is to take no cores stays as it is.

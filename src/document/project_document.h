@@ -256,9 +256,11 @@ public:
     // and cores go into the spare texts; false, with nothing changed and
     // `problem` naming the text, when a spare text that would have to change
     // does not parse.
-    bool setBatchSettings(const BatchSettings& settings, std::string* problem = nullptr);
+    // k is rounded to its 0.001 and core strengths to their 0.1 MPa before
+    // they are stored, so that the figure stored is the one shown.
+    bool setBatchSettings(const BatchSettings& settings, Message* problem = nullptr);
     // Replaces every core of the project (positions from 0).
-    bool setCores(const std::vector<CoreSample>& cores, std::string* problem = nullptr);
+    bool setCores(const std::vector<CoreSample>& cores, Message* problem = nullptr);
     // The ticks (list_checked) of every component at once, one flag per
     // component; a list of another length changes nothing.
     void setTicked(const std::vector<bool>& ticked);

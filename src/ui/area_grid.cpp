@@ -360,7 +360,9 @@ void AreaGrid::sg_areasSelectCell(int column, int row) {
     }
     const QRect cell = sg_areas->visualRect(sg_areas->model()->index(row - 1, column));
     const QPoint corner = sg_areas->viewport()->mapTo(this, cell.topLeft());
-    selector->setGeometry(corner.x() - 1, corner.y(), cell.width() + 4, cell.height() + 60);
+    // The closed selector covers its own cell and no other: one row high,
+    // one cell wide; its list opens below it.
+    selector->setGeometry(QRect(corner, cell.size()));
     mCurrentAreaRow = row - 1;
     const ComponentInfo* c = mDocument.project().component(static_cast<std::size_t>(mRow));
     if (c != nullptr && static_cast<std::size_t>(mCurrentAreaRow) < c->area_count()) {

@@ -526,7 +526,15 @@ void TSDIAppForm::act_laboratoryExecute() {
 
 void TSDIAppForm::act_group_caculateExecute() {
     if (mBatchForm == nullptr) {
-        mBatchForm = new TBatchForm(*mDocument, mContext, *mComponentList, *mReportCommands, this);
+        // Tick Selected takes the rows selected in the component list.
+        const auto selected = [list = mComponentList] {
+            std::vector<std::size_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+                if (index.row() >= 0) rows.push_back(static_cast<std::size_t>(index.row()));
+            }
+            return rows;
+        };
+        mBatchForm = new TBatchForm(*mDocument, mContext, selected, *mReportCommands, this);
     }
     mBatchForm->Refresh();
     mBatchForm->show();
