@@ -13,6 +13,7 @@
 
 #include "curve_fixtures.h"
 #include "evaluation/evaluation.h"
+#include "evaluation/spare_texts.h"
 #include "locale_support.h"
 #include "platform/dates.h"
 #include "platform/qt_bridge.h"
@@ -86,6 +87,7 @@ private slots:
     void typedReadings_data();
     void typedReadings();
     void evaluationRulesFromTheProjectPanel();
+    void reportParticularsFromTheProjectPanel();
     void typedResultsAreThrownAway();
     void selectorsWriteIndexAndText_data();
     void selectorsWriteIndexAndText();
@@ -445,6 +447,38 @@ void CalculationTest::evaluationRulesFromTheProjectPanel() {
     window->Document().undo();
     QCOMPARE(pumped->currentIndex(), 0);
     QVERIFY(doc_project(*window).reserved_text1.empty());
+}
+
+// The report particulars: offered in edit mode only, each box left is one
+// undo step, a calibration that is no anvil's reading is not taken.
+void CalculationTest::reportParticularsFromTheProjectPanel() {
+    start({measured_component()});
+    QVERIFY(!window->findChild<QLineEdit*>(QStringLiteral("txt_witness"))->isVisibleTo(window.get()));
+    startEditing({measured_component()});
+    const auto typeInto = [&](const char* name, const QString& text) {
+        auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        QVERIFY(box && box->isVisibleTo(window.get()));
+        box->setFocus();
+        box->selectAll();
+        box->insert(text);  // as typed: through the box's validator (keyClicks knows no Chinese)
+        QTest::keyClick(box, Qt::Key_Tab);  // leaving the box ends the edit
+    };
+    typeInto("txt_witness", QString::fromUtf8("李四"));
+    typeInto("txt_calibration_before", QStringLiteral("80.5"));
+    const ReportParticulars typed = window->Document().reportParticulars();
+    QCOMPARE(typed.witness, std::string("李四"));
+    QCOMPARE(typed.calibration_before, std::string("80.5"));
+    QVERIFY(window->Document().isModified());
+    // Out of the anvil's range: the stored value comes back.
+    typeInto("txt_calibration_after", QStringLiteral("150"));
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_after"))->text(), QString());
+    window->Document().undo();
+    QCOMPARE(window->Document().reportParticulars().calibration_before, std::string());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_before"))->text(), QString());
+    window->Document().undo();
+    QVERIFY(doc_project(*window).reserved_text1.empty());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_witness"))->text(), QString());
 }
 
 void CalculationTest::typedReadings() {

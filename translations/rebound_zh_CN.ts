@@ -1069,6 +1069,10 @@ Description</source>
         <source>Evaluation Rules</source>
         <translation>计算规则</translation>
     </message>
+    <message>
+        <source>Edit Report Particulars</source>
+        <translation>编辑报告信息</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ProjectPanel</name>
@@ -1135,6 +1139,42 @@ Production Departmen</source>
     <message>
         <source>Means in exact decimals rounded to 0.1, the representative carbonation depth rounded to the nearest 0.5 mm and used for every area</source>
         <translation>平均值按十进制精确计算并修约至 0.1，碳化深度代表值修约至最近的 0.5 mm 并用于全部测区</translation>
+    </message>
+    <message>
+        <source>Witness Unit:</source>
+        <translation>见证单位：</translation>
+    </message>
+    <message>
+        <source>Witness:</source>
+        <translation>见证人：</translation>
+    </message>
+    <message>
+        <source>Witness Certificate No.:</source>
+        <translation>见证人证书号：</translation>
+    </message>
+    <message>
+        <source>Test Category:</source>
+        <translation>检测类别：</translation>
+    </message>
+    <message>
+        <source>Calibration Before:</source>
+        <translation>检测前率定值：</translation>
+    </message>
+    <message>
+        <source>Calibration After:</source>
+        <translation>检测后率定值：</translation>
+    </message>
+    <message>
+        <source>Tester:</source>
+        <translation>检测：</translation>
+    </message>
+    <message>
+        <source>Reviewer:</source>
+        <translation>审核：</translation>
+    </message>
+    <message>
+        <source>Approver:</source>
+        <translation>批准：</translation>
     </message>
 </context>
 <context>

@@ -706,6 +706,13 @@ bool ProjectDocument::setEvaluationRules(const EvaluationRules& rules) {
     return true;
 }
 
+bool ProjectDocument::setReportParticulars(const ReportParticulars& particulars) {
+    const auto header = header_texts_with_particulars(mProject, particulars);
+    if (!header) return false;
+    pushHeaderSpareTexts(tr("Edit Report Particulars"), *header);
+    return true;
+}
+
 void ProjectDocument::pushHeaderSpareTexts(const QString& step, const HeaderSpareTexts& header) {
     BatchState before = BatchStateCommand::of(mProject);
     BatchState after = before;

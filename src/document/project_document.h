@@ -231,6 +231,13 @@ public:
     EvaluationRules evaluationRules() const { return read_evaluation_rules(mProject); }
     bool setEvaluationRules(const EvaluationRules& rules);
 
+    // What the reports say of the project beyond its header (witness, test
+    // category, calibration, signatories), kept in the header's spare texts;
+    // setting them is one undo step, none when nothing changes. False, with
+    // nothing changed, when neither header spare text can take them.
+    ReportParticulars reportParticulars() const { return read_report_particulars(mProject); }
+    bool setReportParticulars(const ReportParticulars& particulars);
+
     // Edits of one test area. With a usable evaluation curve the component
     // is evaluated in the same undo step, so that its results never lag
     // behind its readings; without one the results stay as they were and the
