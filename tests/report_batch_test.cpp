@@ -102,6 +102,18 @@ TEST(ReportBatch, ComponentOfFewAreasAndFewComponentsWithoutLotSize) {
     EXPECT_TRUE(all.contains(QStringLiteral("抽样提示：抽检构件 2 个，少于 10 个"))) << all.toStdString();
 }
 
+TEST(ReportBatch, BatchReportHeadsWithTheProjectsInspectionDate) {
+    ReportEngine engine;
+    ASSERT_TRUE(engine.load_from_file(test::shipped_template_path("rebound_batch1.grf")));
+    ReboundFile p = batch_project(true);
+    p.agent_date = "2026-12-11";
+    for (ComponentInfo& c : p.components) c.examine_date = "2026-05-20";
+    const QString all = text_lines(engine, p).join(QLatin1Char('\n'));
+    // 检测日期 is the project's date, never a component's test date.
+    EXPECT_TRUE(all.contains(QStringLiteral("检测日期：2026-12-11"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("2026-05-20"))) << all.toStdString();
+}
+
 TEST(ReportBatch, BatchReportListsTheTickedComponentsOnly) {
     ReportEngine engine;
     const Result<void> loaded = engine.load_from_file(test::shipped_template_path("rebound_batch1.grf"));

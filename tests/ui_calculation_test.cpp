@@ -416,13 +416,17 @@ void CalculationTest::typedReadings_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("in range") << "42" << 42 << "42";
-    QTest::newRow("largest") << "255" << 255 << "255";
-    QTest::newRow("too large") << "300" << 255 << "255";
-    QTest::newRow("negative") << "-5" << 0 << "0";
-    // Not a reading: the cell shows the reading it holds again.
-    QTest::newRow("not a number") << "4x" << 36 << "36";
-    QTest::newRow("decimal") << "36.5" << 36 << "36";
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("in range") << "42" << 42 << "42" << false;
+    QTest::newRow("largest") << "255" << 255 << "255" << false;
+    QTest::newRow("smallest") << "0" << 0 << "0" << false;
+    // Not a reading: nothing is stored, the cell shows the reading it holds
+    // again and the operator is told; never turned into another number.
+    QTest::newRow("too large") << "300" << 36 << "36" << true;
+    QTest::newRow("negative") << "-5" << 36 << "36" << true;
+    QTest::newRow("not a number") << "4x" << 36 << "36" << true;
+    QTest::newRow("decimal") << "36.5" << 36 << "36" << true;
+    QTest::newRow("comma decimal") << "36,5" << 36 << "36" << true;
 }
 
 void CalculationTest::evaluationRulesFromTheProjectPanel() {
@@ -485,12 +489,16 @@ void CalculationTest::typedReadings() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
     QFETCH(QString, cell);
+    QFETCH(bool, refused);
     ComponentInfo c = measured_component();
     c.areas[1].readings[4] = 36;
     startEditing({c});
     typeInCell(5, 2, typed);
     QCOMPARE(int(doc_project(*window).components[0].areas[1].readings[4]), stored);
     QCOMPARE(grid_text(*window, 5, 2), cell);
+    const QStringList refusals = prompts->messages.filter(QStringLiteral("was not kept"));
+    QCOMPARE(refusals.size(), refused ? 1 : 0);
+    if (refused) QVERIFY(refusals.first().contains(QLatin1Char('"') + typed + QLatin1Char('"')));
     // Only that reading changes, and its area is marked as typed by hand.
     ComponentInfo expected = c;
     expected.areas[1].readings[4] = static_cast<std::uint8_t>(stored);

@@ -751,6 +751,10 @@ Depth</source>
         <source>Conditions entered at the desk</source>
         <translation>测试条件为手工录入</translation>
     </message>
+    <message>
+        <source>A rebound reading is a whole number from 0 to 255; &quot;%1&quot; was not kept.</source>
+        <translation>回弹值应为 0～255 的整数，“%1”未保存。</translation>
+    </message>
 </context>
 <context>
     <name>rebound::BatchTableModel</name>
@@ -806,10 +810,6 @@ Depth</source>
         <translation>构件名称</translation>
     </message>
     <message>
-        <source>Date&amp;Time</source>
-        <translation>检测日期</translation>
-    </message>
-    <message>
         <source>Holds readings typed or changed by hand</source>
         <translation>含手工录入或修改的回弹值</translation>
     </message>
@@ -817,16 +817,16 @@ Depth</source>
         <source>Not recalculated</source>
         <translation>未重新计算</translation>
     </message>
+    <message>
+        <source>Test Date</source>
+        <translation>测试日期</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ComponentPanel</name>
     <message>
         <source>Component Name:</source>
         <translation>构件名称：</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>检测日期：</translation>
     </message>
     <message>
         <source>Test Ares Numbers:</source>
@@ -870,6 +870,11 @@ Description</source>
     <message>
         <source>Not recalculated</source>
         <translation>未重新计算</translation>
+    </message>
+    <message>
+        <source>Test Date:</source>
+        <extracomment>The component&apos;s own date, the day its device file was made; the project&apos;s inspection date is &quot;Measurement Date:&quot;.</extracomment>
+        <translation>测试日期：</translation>
     </message>
 </context>
 <context>
@@ -1072,6 +1077,14 @@ Description</source>
     <message>
         <source>Edit Report Particulars</source>
         <translation>编辑报告信息</translation>
+    </message>
+    <message>
+        <source>Delete Area</source>
+        <translation>删除测区</translation>
+    </message>
+    <message>
+        <source>Delete %1 Areas</source>
+        <translation>删除 %1 个测区</translation>
     </message>
 </context>
 <context>
@@ -2230,6 +2243,10 @@ Reload it?</source>
     <message>
         <source>Edit the laboratory every report shows</source>
         <translation>编辑各报告所示的检测单位信息</translation>
+    </message>
+    <message>
+        <source>Delete the %1 selected test areas (%2)?</source>
+        <translation>删除选中的 %1 个测区（%2）？</translation>
     </message>
 </context>
 <context>

@@ -203,7 +203,6 @@ public:
     void setHeaderText(std::string ReboundFile::*field, std::string value);
     void setComponentName(std::size_t index, std::string name);
     void setComponentCondition(std::size_t index, std::string condition);
-    void setPumpTag(std::size_t index, bool pumped);
     void setListChecked(std::size_t index, bool checked);
     // The test date as a model date text, and the strength grade index
     // (grade 20 + 5 x index).
@@ -254,6 +253,13 @@ public:
     // (area_flags::kTypedReadings), a condition as entered at the desk
     // (kDeskConditions); Undo takes the mark back with the value.
     AreaEdit setAreaCondition(std::size_t component, std::size_t area, AreaCondition which, int index);
+    // Deletes the given areas of a component (positions from 0; repeated
+    // and missing ones are left out) in one undo step, evaluated as an edit
+    // is. Nothing changes for a component that does not exist or no area of it.
+    AreaEdit removeAreas(std::size_t component, std::vector<std::size_t> areas);
+    // The pumped mark enters the evaluation: the component is evaluated in
+    // the same undo step, as after a typed reading.
+    AreaEdit setPumpTag(std::size_t index, bool pumped);
 
     // ---- Batch --------------------------------------------------------------------
     // The batch settings and cores the project's spare texts hold, and the
@@ -314,6 +320,11 @@ private:
                          int mergeKey = -1, bool batchStep = false, const Mark* mark = nullptr);
     AreaEdit editArea(std::size_t component, std::size_t area, const QString& step,
                       const std::function<void(AreaData&)>& change);
+    // Changes one component in one undo step named `step` and, when it really
+    // changed, evaluates it in the same step (or marks it not recalculated
+    // when no curve can be had).
+    AreaEdit changeEvaluated(std::size_t index, const QString& step,
+                             const std::function<void(ComponentInfo&)>& change);
 
     const AppContext& mContext;
     std::string mNewProjectName;

@@ -24,7 +24,7 @@ ComponentList::ComponentList(ProjectDocument& document, QWidget* parent)
     : QTableWidget(0, 4, parent), mDocument(document) {
     setObjectName(QStringLiteral("lvComponents"));
     setFont(song_font(kPanelFontPixels));
-    setHorizontalHeaderLabels({tr("NO."), tr("Component Name"), tr("Date&Time"), QString()});
+    setHorizontalHeaderLabels({tr("NO."), tr("Component Name"), tr("Test Date"), QString()});
     horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
     setColumnWidth(0, 35);
     setColumnWidth(1, 130);
