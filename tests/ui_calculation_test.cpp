@@ -473,10 +473,20 @@ void CalculationTest::reportParticularsFromTheProjectPanel() {
     QCOMPARE(typed.witness, std::string("李四"));
     QCOMPARE(typed.calibration_before, std::string("80.5"));
     QVERIFY(window->Document().isModified());
-    // Out of the anvil's range: the stored value comes back.
+    // Out of the anvil's range: the stored value comes back, and a message
+    // says why.
+    QVERIFY(prompts->messages.isEmpty());
     typeInto("txt_calibration_after", QStringLiteral("150"));
     QCOMPARE(window->Document().reportParticulars().calibration_after, std::string());
     QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_after"))->text(), QString());
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY(prompts->messages.first().contains(QStringLiteral("\"150\" was not kept")));
+    // A comma typed as the decimal point is the point, stored and shown so.
+    typeInto("txt_calibration_after", QStringLiteral("79,5"));
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string("79.5"));
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_after"))->text(), QStringLiteral("79.5"));
+    window->Document().undo();
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string());
     window->Document().undo();
     QCOMPARE(window->Document().reportParticulars().calibration_before, std::string());
     QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_before"))->text(), QString());

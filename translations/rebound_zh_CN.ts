@@ -1189,6 +1189,10 @@ Production Departmen</source>
         <source>Approver:</source>
         <translation>批准：</translation>
     </message>
+    <message>
+        <source>A calibration value is a number above 0 and at most 100; &quot;%1&quot; was not kept.</source>
+        <translation>率定值应为大于 0 且不大于 100 的数，“%1”未保存。</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ReportCommands</name>
