@@ -340,7 +340,7 @@ void TCreateStrengthCurveFrm::SetPairs(const std::vector<CurvePair>& pairs) {
             const CurvePair& p = pairs[static_cast<std::size_t>(r)];
             const double values[] = {p.rm, p.depth, p.strength};
             for (int c = 0; c < 3; ++c) {
-                tblPairs->setItem(r, c, new QTableWidgetItem(QString::number(values[c], 'g', 10)));
+                tblPairs->setItem(r, c, new QTableWidgetItem(QString::fromStdString(significant_text(values[c], 10))));
             }
         }
     }
