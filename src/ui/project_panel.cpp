@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "document/project_document.h"
 #include "platform/qt_bridge.h"
 #include "ui/app_fonts.h"
 #include "ui/panel_widgets.h"
+#include "ui/user_prompts.h"
 #include "ui/window_context.h"
 
 namespace rebound {
@@ -84,9 +86,11 @@ ProjectPanel::ProjectPanel(ProjectDocument& document, WindowContext& context, QW
         box->setObjectName(QString::fromLatin1(name));
         box->setFixedSize(168, 21);
         if (calibration) {
-            // A plain decimal number, "." whatever the locale: an anvil's reading.
+            // A plain decimal number, an anvil's reading: kept with "." whatever
+            // the locale, and a comma typed as the decimal point is taken as
+            // the point (CommitParticular), never dropped.
             box->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,2})?")), box));
+                QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]{0,2})?")), box));
         }
         auto* label = new_panel_label(caption, panel);
         grid->addWidget(label, row, column * 2);
@@ -164,10 +168,18 @@ void ProjectPanel::CommitParticular(std::size_t index) {
     if (mFilling || index >= mParticulars.size()) return;
     const Particular& p = mParticulars[index];
     ReportParticulars particulars = mDocument.reportParticulars();
-    const std::string typed = p.box->text().trimmed().toStdString();
-    if (particulars.*(p.member) == typed) return;
+    std::string typed = p.box->text().trimmed().toStdString();
+    if (p.calibration) std::replace(typed.begin(), typed.end(), ',', '.');
+    if (particulars.*(p.member) == typed) {
+        ShowHeader(false);  // "80,5" shows as the "80.5" it is
+        return;
+    }
     if (p.calibration && !calibration_text_valid(typed)) {
+        // Refused in words: the box shows the value kept.
         ShowHeader(false);
+        mContext.prompts().message(
+            tr("A calibration value is a number above 0 and at most 100; \"%1\" was not kept.")
+                .arg(QString::fromStdString(typed)));
         return;
     }
     particulars.*(p.member) = typed;
