@@ -13,6 +13,7 @@ want=(
   fonts-arphic-uming fonts-wqy-microhei
   xvfb xauth poppler-utils
   libfreexl-dev python3-xlrd
+  libzip-dev python3-docx libreoffice-writer-nogui
   file desktop-file-utils shared-mime-info man-db x11-apps netpbm
   xdotool openbox
   locales
@@ -25,7 +26,7 @@ if [ "${1:-}" = "--runtime" ]; then
   want=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6printsupport6 libgl-dev
-    qt6-l10n-tools qt6-translations-l10n libeigen3-dev
+    qt6-l10n-tools qt6-translations-l10n libeigen3-dev libzip-dev
     fonts-arphic-uming fonts-wqy-microhei
   )
 fi

@@ -175,7 +175,24 @@ TEST_F(BatchCli, StoredSettingsAndCoresAreUsed) {
     const CliRun amount = run({"--json", "--method", "amount", "--k", "1.645", "--lot-size", "2"});
     ASSERT_EQ(amount.status, 0) << amount.err;
     EXPECT_DOUBLE_EQ(json(amount)["correction"].toObject()["delta"].toDouble(), 3.0);
-    EXPECT_TRUE(amount.err.empty()) << amount.err;
+    // A lot of 2 inspected in full is still fewer than the 10 a batch needs.
+    EXPECT_EQ(amount.err, "rebound-cli: warning: 2 components inspected, fewer than the 10 a batch needs\n");
+}
+
+TEST_F(BatchCli, FewComponentsWarnAndFewAreasAreNotValid) {
+    // No lot size stored or given: the minimum number of components still warns.
+    const CliRun plain = run({});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find("warning: 2 components inspected, fewer than the 10 a batch needs"), std::string::npos)
+        << plain.err;
+    // Component 3 down to 4 areas: the batch is not valid and names it.
+    project_.components[2].areas.resize(4);
+    save();
+    const CliRun few = run({"--strict"});
+    EXPECT_EQ(few.status, 1) << few.err;
+    EXPECT_NE(few.out.find("not valid, inspect component by component: components with fewer than 5 test areas: 3"),
+              std::string::npos)
+        << few.out;
 }
 
 TEST_F(BatchCli, Refusals) {

@@ -142,7 +142,25 @@ TEST(BatchFigures, EmptyBatchAndSingleAreaAreNotValid) {
     p.components.push_back(component_of({30}));
     const BatchEvaluation one = evaluate_all(p);
     EXPECT_FALSE(one.batch.has_sd);
-    EXPECT_EQ(kinds(one.batch), std::vector<Kind>{Kind::TooFewAreas});
+    EXPECT_EQ(kinds(one.batch), (std::vector<Kind>{Kind::ComponentFewAreas, Kind::TooFewAreas}));
+}
+
+TEST(BatchFigures, AComponentOfFewerThanFiveAreasIsNamed) {
+    // Two components with a valid spread; the second has 4 areas.
+    ReboundFile p;
+    p.components.push_back(component_of({30, 31, 32, 33, 34}));
+    p.components.push_back(component_of({30, 31, 32, 33}));
+    const BatchEvaluation e = evaluate_all(p);
+    EXPECT_FALSE(e.batch.valid);
+    ASSERT_EQ(kinds(e.batch), std::vector<Kind>{Kind::ComponentFewAreas});
+    EXPECT_EQ(e.batch.reasons[0].components, std::vector<std::size_t>{1});
+    EXPECT_EQ(describe(e.batch.reasons[0]), "components with fewer than 5 test areas: 2");
+    // Five areas each: valid, with the warning of too few components.
+    p.components[1].areas.push_back(p.components[1].areas.back());
+    const BatchEvaluation five = evaluate_all(p);
+    EXPECT_TRUE(five.batch.valid);
+    ASSERT_EQ(five.sampling.size(), 1u);
+    EXPECT_EQ(five.sampling[0].kind, SamplingWarning::Kind::BelowMinimum);
 }
 
 TEST(BatchFigures, OnlyTickedComponentsByDefault) {
@@ -167,10 +185,12 @@ TEST(Sampling, AdviceNamesTheRule) {
         {9, 20, {W::BelowMinimum}},   // 30 % is 6, but fewer than 10
         {3, 40, {W::BelowShare, W::BelowMinimum}},
         {10, 10, {}},
-        {9, 9, {}},                   // a small lot, inspected in full
-        {8, 9, {W::NotAll}},
+        {9, 9, {W::BelowMinimum}},    // a small lot inspected in full is still fewer than 10
+        {8, 9, {W::NotAll, W::BelowMinimum}},
         {41, 40, {W::MoreThanLot}},
-        {5, 0, {}},                   // lot not stated: no advice
+        {5, 4, {W::MoreThanLot, W::BelowMinimum}},
+        {5, 0, {W::BelowMinimum}},    // lot not stated: the minimum still holds
+        {10, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.inspected) + " of " + std::to_string(c.lot));

@@ -86,6 +86,22 @@ TEST(ReportBatch, BlockAndCoresInTextExportOfEveryTemplate) {
     }
 }
 
+TEST(ReportBatch, ComponentOfFewAreasAndFewComponentsWithoutLotSize) {
+    ReportEngine engine;
+    ASSERT_TRUE(engine.load_from_file(test::shipped_template_path("rebound_batch1.grf")));
+    ReboundFile p = test::batch_fixture_project();
+    p.components[2].areas.resize(4);
+    BatchSettings settings;
+    settings.enabled = true;
+    ASSERT_FALSE(write_batch_data(p, settings, {}));
+    const QStringList lines = text_lines(engine, p);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("构件 3 的测区少于 5 个"))) << all.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("批量推定有效"))) << all.toStdString();
+    // No lot size: the minimum of 10 components still warns.
+    EXPECT_TRUE(all.contains(QStringLiteral("抽样提示：抽检构件 2 个，少于 10 个"))) << all.toStdString();
+}
+
 TEST(ReportBatch, BatchReportListsTheTickedComponentsOnly) {
     ReportEngine engine;
     const Result<void> loaded = engine.load_from_file(test::shipped_template_path("rebound_batch1.grf"));

@@ -290,6 +290,7 @@ TEST_F(RecordSheet, TemplateDeclaresExactlyTheFeedsFields) {
     for (const FieldDef& f : t().fields) declared.insert(f.name);
     std::set<QString> fed(TestRecordFeed::field_names().begin(), TestRecordFeed::field_names().end());
     for (const char* name : batch_field_names()) fed.insert(QString::fromLatin1(name));
+    for (const char* name : laboratory_field_names()) fed.insert(QString::fromLatin1(name));
     EXPECT_EQ(declared, fed);
     for (const char* integer :
          {"data_id", "strength_degree", "area_count", "area_no", "reading_1", "reading_16"}) {

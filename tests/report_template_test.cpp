@@ -30,14 +30,15 @@ TEST(ReportTemplate, ShippedTemplateDefinesTheTwentyTwoFieldsWithTheirTypes) {
     ASSERT_TRUE(t) << message_of(t);
     EXPECT_EQ(t->language, "zh_CN");
     // The 22 fields of the feed, the project panel's measurement date, then
-    // the batch block's text fields.
+    // the batch block's text fields and the laboratory's.
     ASSERT_GT(t->fields.size(), ReportFeed::kFieldCount);
     EXPECT_EQ(t->fields[ReportFeed::kFieldCount].name, "agent_date");
-    const std::vector<const char*>& batch = batch_field_names();
+    std::vector<const char*> more = batch_field_names();
+    for (const char* name : laboratory_field_names()) more.push_back(name);
     const std::size_t first_batch = ReportFeed::kFieldCount + 1;
-    ASSERT_EQ(t->fields.size(), first_batch + batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        EXPECT_EQ(t->fields[first_batch + i].name, QString::fromLatin1(batch[i]));
+    ASSERT_EQ(t->fields.size(), first_batch + more.size());
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        EXPECT_EQ(t->fields[first_batch + i].name, QString::fromLatin1(more[i]));
         EXPECT_EQ(t->fields[first_batch + i].type, FieldType::Text);
     }
     for (std::size_t i = 0; i < ReportFeed::kFieldCount; ++i) {

@@ -3,6 +3,10 @@
 // file twice, the preview's pages, and the test records' preview printed
 // to a PDF file.
 #include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -24,6 +28,7 @@
 #include "platform/text_codec.h"
 #include "report/widgets/report_preview.h"
 #include "ui/app_fonts.h"
+#include "docx_fixtures.h"
 #include "ui_window_support.h"
 
 using namespace rebound;
@@ -78,6 +83,10 @@ private slots:
     void testRecordsNeedTheirTemplate_data();
     void testRecordsNeedTheirTemplate();
     void testRecordsPreviewAndPrintToAPdfFile();
+    void wordReportFromTheFileMenu();
+    void cancelledWordReportLeavesNothing();
+    void brokenWordTemplateIsNamedAndNothingWritten();
+    void laboratoryDialogKeepsTheLaboratoryForEveryReport();
 
 private:
     void installTemplate(const QByteArray& content = {},
@@ -428,4 +437,106 @@ void ReportWindowTest::testRecordsPreviewAndPrintToAPdfFile() {
 }
 
 QTEST_MAIN(ReportWindowTest)
+// Chooses in the Word report's dialog: the template of the report folder
+// called `name`, the document `output`; accepts it.
+static std::function<int(QDialog&)> chooseDocx(const QString& name, const QString& output, bool ticked = false) {
+    return [=](QDialog& dialog) {
+        auto* templates = dialog.findChild<QComboBox*>(QStringLiteral("cb_template"));
+        const int index = templates ? templates->findText(name) : -1;
+        if (index < 0) return int(QDialog::Rejected);
+        templates->setCurrentIndex(index);
+        dialog.findChild<QLineEdit*>(QStringLiteral("ed_output"))->setText(output);
+        dialog.findChild<QRadioButton*>(ticked ? QStringLiteral("rb_ticked") : QStringLiteral("rb_all"))->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+}
+
+void ReportWindowTest::wordReportFromTheFileMenu() {
+    // A visible entry of the File menu, caption and hint as they were.
+    QAction* entry = nullptr;
+    for (QAction* a : window->findChild<QMenu*>(QStringLiteral("File1"))->actions()) {
+        if (a->objectName() == QLatin1String("act_export_report")) entry = a;
+    }
+    QVERIFY(entry != nullptr);
+    QVERIFY(entry->isVisible() && entry->isEnabled());
+    QCOMPARE(entry->text(), QStringLiteral("Export Report Document(&X)"));
+    QCOMPARE(entry->statusTip(), QStringLiteral("Export the report as a document"));
+
+    installTemplate({}, QStringLiteral("rebound_report1.docx"));
+    installTemplate({}, QStringLiteral("rebound_record1.docx"));
+    box(*window, "txt_report_serial")->setText(QStringLiteral("R-2026-99"));
+    QStringList offered;
+    const QString output = folder->file(QStringLiteral("out/lab report.docx"));
+    QDir(folder->path()).mkpath(QStringLiteral("out"));
+    prompts->onModal = [&](QDialog& dialog) {
+        auto* templates = dialog.findChild<QComboBox*>(QStringLiteral("cb_template"));
+        for (int i = 0; templates && i < templates->count(); ++i) offered << templates->itemText(i);
+        // The default document: the project's name and report number.
+        const QString proposed = dialog.findChild<QLineEdit*>(QStringLiteral("ed_output"))->text();
+        if (!proposed.endsWith(QStringLiteral("R-2026-99.docx"))) return int(QDialog::Rejected);
+        return chooseDocx(QStringLiteral("rebound_report1.docx"), output)(dialog);
+    };
+    trigger("act_export_report");
+    QCOMPARE(offered, (QStringList{QStringLiteral("rebound_record1.docx"), QStringLiteral("rebound_report1.docx")}));
+    QVERIFY2(prompts->messages.isEmpty(), qPrintable(prompts->messages.join(u'\n')));
+    QCOMPARE(prompts->progressTitles, QStringList{QStringLiteral("Export Report Document")});
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString document = QString::fromUtf8(test::unpack(file.readAll())[QStringLiteral("word/document.xml")]);
+    QVERIFY(document.contains(QString::fromUtf8("楼板3")));
+    QVERIFY(document.contains(QStringLiteral("R-2026-99")));
+    QCOMPARE(opened.paths, QStringList{output});
+}
+
+void ReportWindowTest::cancelledWordReportLeavesNothing() {
+    installTemplate({}, QStringLiteral("rebound_report1.docx"));
+    prompts->onModal = chooseDocx(QStringLiteral("rebound_report1.docx"), folder->file(QStringLiteral("cancelled.docx")));
+    prompts->cancelProgressAt = 1;
+    trigger("act_export_report");
+    QVERIFY(prompts->messages.isEmpty());
+    QVERIFY(!QFile::exists(folder->file(QStringLiteral("cancelled.docx"))));
+    QVERIFY(opened.paths.isEmpty());
+}
+
+void ReportWindowTest::brokenWordTemplateIsNamedAndNothingWritten() {
+    test::DocxParts parts;
+    parts.body = test::para(QStringLiteral("{{no_such_field}}"));
+    installTemplate(test::make_docx(parts), QStringLiteral("lab.docx"));
+    prompts->onModal = chooseDocx(QStringLiteral("lab.docx"), folder->file(QStringLiteral("lab-out.docx")));
+    trigger("act_export_report");
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY2(prompts->messages.front().contains(QStringLiteral("lab.docx")), qPrintable(prompts->messages.front()));
+    QVERIFY2(prompts->messages.front().contains(QStringLiteral("no_such_field")), qPrintable(prompts->messages.front()));
+    QVERIFY(!QFile::exists(folder->file(QStringLiteral("lab-out.docx"))));
+}
+
+void ReportWindowTest::laboratoryDialogKeepsTheLaboratoryForEveryReport() {
+    prompts->onModal = [](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String("LaboratoryDialog")) return int(QDialog::Rejected);
+        dialog.findChild<QLineEdit*>(QStringLiteral("ed_name"))->setText(QString::fromUtf8("江南建设工程质量检测有限公司"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("ed_tester"))->setText(QString::fromUtf8("张工"));
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("ed_statements"))
+            ->setPlainText(QString::fromUtf8("本报告无检测单位盖章无效。\n\n复制报告无效。"));
+        return int(QDialog::Accepted);
+    };
+    trigger("act_laboratory");
+    QCOMPARE(prompts->modalDialogs, QStringList{QStringLiteral("LaboratoryDialog")});
+    QFile ini(folder->file(QStringLiteral("Setting/laboratory.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(ini.readAll());
+    QVERIFY2(content.contains(QString::fromUtf8("name=江南建设工程质量检测有限公司")), qPrintable(content));
+    QVERIFY(content.contains(QString::fromUtf8("statement2=复制报告无效。")));
+
+    // The Word report shows it.
+    installTemplate({}, QStringLiteral("rebound_report1.docx"));
+    const QString output = folder->file(QStringLiteral("lab.docx"));
+    prompts->onModal = chooseDocx(QStringLiteral("rebound_report1.docx"), output);
+    trigger("act_export_report");
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto parts = test::unpack(file.readAll());
+    QVERIFY(QString::fromUtf8(parts.at(QStringLiteral("word/header1.xml"))).contains(QString::fromUtf8("江南建设工程质量检测有限公司")));
+    QVERIFY(QString::fromUtf8(parts.at(QStringLiteral("word/document.xml"))).contains(QString::fromUtf8("张工")));
+}
+
 #include "report_window_test.moc"

@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "settings/app_context.h"
 #include "settings/ini_file.h"
+#include "settings/laboratory.h"
 #include "settings/setting.h"
 
 namespace rebound {
@@ -231,6 +232,62 @@ TEST(IniFile, ReadsValues) {
     };
     for (const Case& c : cases) EXPECT_EQ(ini_read_value(c.content, "S", "K"), c.expected) << c.name;
     EXPECT_EQ(ini_read_value("[\x81]]\nK=1\n", "\x81]", "K"), "1");
+}
+
+}  // namespace
+}  // namespace rebound
+
+namespace rebound {
+namespace {
+
+// The laboratory of the reports, in Setting/laboratory.ini.
+class LaboratoryFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = std::filesystem::temp_directory_path() /
+                ("rebound_lab_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(base_);
+        std::filesystem::create_directories(base_);
+        file_ = laboratory_file(base_);
+    }
+    void TearDown() override { std::filesystem::remove_all(base_); }
+    std::filesystem::path base_;
+    std::filesystem::path file_;
+};
+
+TEST_F(LaboratoryFile, AMissingFileIsAnEmptyLaboratory) {
+    const Result<Laboratory> lab = read_laboratory(file_);
+    ASSERT_TRUE(lab.ok());
+    EXPECT_EQ(*lab, Laboratory{});
+}
+
+TEST_F(LaboratoryFile, WritesAndReadsBackInUtf8KeepingWhatItDoesNotKnow) {
+    std::filesystem::create_directories(file_.parent_path());
+    test::write_file(file_, "; the laboratory\r\n[laboratory]\r\nseal=round\r\nstatement1=a\r\nstatement2=b\r\n"
+                            "statement3=c\r\n[other]\r\nx=1\r\n");
+    Laboratory lab;
+    lab.name = "江南建设工程质量检测有限公司";
+    lab.address = "滨江路 1 号";
+    lab.telephone = "0571-8888 6666";
+    lab.certificate = "浙建检字 第 123 号";
+    lab.statements = {"1. 本报告无检测单位盖章无效。", "2. 复制报告未重新加盖印章无效。"};
+    lab.tester = "张工";
+    lab.reviewer = "李工";
+    lab.approver = "王工";
+    ASSERT_TRUE(write_laboratory(file_, lab).ok());
+    const Result<Laboratory> back = read_laboratory(file_);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, lab);  // the third statement of before is gone
+    const std::string bytes = test::read_file(file_);
+    EXPECT_NE(bytes.find("; the laboratory\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("seal=round\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("[other]\r\nx=1\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("name=江南建设工程质量检测有限公司\r\n"), std::string::npos);
+
+    // A value cannot break the file into lines.
+    lab.name = "first\nsecond";
+    ASSERT_TRUE(write_laboratory(file_, lab).ok());
+    EXPECT_EQ(read_laboratory(file_)->name, "first second");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ private slots:
 
     void menuEntryOpensTheWindow();
     void batchTicksCoresAndReport();
+    void componentOfFewAreasIsNamed();
     void refusedWhenTheSpareTextsHoldSomethingElse();
 
 private:
@@ -123,6 +124,12 @@ void BatchWindowTest::batchTicksCoresAndReport() {
     QVERIFY2(form.lbl_batch->text().contains(QStringLiteral("n = 20")), qPrintable(form.lbl_batch->text()));
     QVERIFY(form.lbl_batch->text().contains(QStringLiteral("m = 30.0 MPa, S = 3.6 MPa, k = 1.645, fe = 24.1 MPa")));
     QCOMPARE(form.lbl_verdict->text(), QStringLiteral("The batch estimate is valid."));
+    // Two components are fewer than a batch needs, with no lot size given:
+    // the verdict comes with the warning and in the warning colour.
+    QVERIFY2(form.lbl_sampling->text().contains(QStringLiteral("2 components inspected, fewer than 10.")),
+             qPrintable(form.lbl_sampling->text()));
+    QVERIFY2(form.lbl_verdict->styleSheet().contains(QStringLiteral("#B06000")),
+             qPrintable(form.lbl_verdict->styleSheet()));
 
     // A click on the list's check box of row 2 adds KZ-2: the spread is too wide.
     list()->item(1, 0)->setCheckState(Qt::Checked);
@@ -199,6 +206,15 @@ void BatchWindowTest::batchTicksCoresAndReport() {
     if (qEnvironmentVariableIsSet("REBOUND_BATCH_SCREENSHOT")) {
         form.grab().save(qEnvironmentVariable("REBOUND_BATCH_SCREENSHOT"));
     }
+}
+
+void BatchWindowTest::componentOfFewAreasIsNamed() {
+    edit_project(*window, [](ReboundFile& p) { p.components[2].areas.resize(4); });
+    TBatchForm& form = open();
+    form.chk_batch->click();
+    QVERIFY2(form.lbl_verdict->text().contains(QStringLiteral("components with fewer than 5 test areas: 3")),
+             qPrintable(form.lbl_verdict->text()));
+    QVERIFY(form.lbl_verdict->styleSheet().contains(QStringLiteral("#B00020")));
 }
 
 void BatchWindowTest::refusedWhenTheSpareTextsHoldSomethingElse() {

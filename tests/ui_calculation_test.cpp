@@ -81,8 +81,7 @@ private slots:
     void chosenCurveThatCannotEvaluate();
     void editEvaluatesWithTheChosenCurve();
     void figuresUseAPointInEveryLocale();
-    void messageCommands_data();
-    void messageCommands();
+    void exportReportOpensTheWordReportDialog();
     void loadCurveCommandOpensTheSelectionDialog();
     void typedReadings_data();
     void typedReadings();
@@ -369,19 +368,14 @@ void CalculationTest::figuresUseAPointInEveryLocale() {
     }
 }
 
-void CalculationTest::messageCommands_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("export report") << "act_export_report" << QStringLiteral("Export Report Document");
-    // The group calculation opens the batch window (ui_batch_test).
-}
-
-void CalculationTest::messageCommands() {
-    QFETCH(QString, action);
-    QFETCH(QString, message);
+void CalculationTest::exportReportOpensTheWordReportDialog() {
+    // The last calculation tool: the Word report's dialog, cancelled here
+    // (ui tests of the report window fill it); the group calculation opens
+    // the batch window (ui_batch_test).
     start({measured_component()});
-    trigger(*window, action.toLatin1().constData());
-    QCOMPARE(prompts->messages, QStringList{message});
+    trigger(*window, "act_export_report");
+    QCOMPARE(prompts->modalDialogs, QStringList{QStringLiteral("DocxExportDialog")});
+    QVERIFY(prompts->messages.isEmpty());
     QVERIFY(doc_project(*window).components[0] == measured_component());
 }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -113,10 +114,12 @@ QList<QPair<QString, QString>> window_texts(TSDIAppForm& w) {
 // write alike are taken out.
 QStringList english_words(QString text) {
     static const QRegularExpression shared(
-        QStringLiteral("%[0-9n]|\\(&[A-Z0-9]\\)|&[A-Za-z]|\\*\\.[A-Za-z*]+|\\.[A-Za-z]{2,4}\\b|\\b[A-Za-z][0-9]+\\b"));
+        QStringLiteral("%[0-9n]|\\(&[A-Z0-9]\\)|&[A-Za-z]|\\*\\.[A-Za-z*]+|\\.[A-Za-z]{2,4}\\b|\\b[A-Za-z][0-9]+\\b|"
+                       // a Word template's placeholders and the names of a document's parts
+                       "\\{\\{[^}]*\\}\\}|\\b[a-z]+/[A-Za-z0-9_./]+"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9_]*"));
     static const QStringList terms = {"MPa", "PDF", "CSV", "Excel", "Word", "fcu", "Fcu", "Ctrl", "Shift", "UTF", "GBK",
-                                      "Windows", "normal", "cur"};
+                                      "Windows", "normal", "cur", "zip", "XML"};
     text.remove(shared);
     QStringList words;
     for (auto it = word.globalMatch(text); it.hasNext();) {
@@ -576,9 +579,18 @@ void LanguageTest::coreMessagesFollowTheWindowsLanguage() {
              ErrorText::Of(kept_notice(second)) + ErrorText::tr(": ") + ErrorText::Of(second.reason));
 }
 
+// Entries whose documented captions share their letter: Quit(&X) and
+// Export Report Document(&X) (输出报告文档(&X)) in the File menu. Alt+X then
+// moves between the two and Enter chooses; every other letter is unique.
+static bool documentedShare(const QString& first, const QString& second) {
+    const QSet<QString> pair{QStringLiteral("FileExit1"), QStringLiteral("act_export_report")};
+    return first != second && pair.contains(first) && pair.contains(second);
+}
+
 // Alt and a letter reach one entry of a menu, in either language: no two
 // entries of a menu share a mnemonic, hidden entries included (edit mode shows
-// them), and each translation keeps its entry's letter.
+// them), except the one pair whose documented captions share it, and each
+// translation keeps its entry's letter.
 void LanguageTest::menuMnemonicsAreUniqueInBothLanguages() {
     QHash<QString, QChar> englishLetters;
     for (const bool inChinese : {false, true}) {
@@ -590,7 +602,8 @@ void LanguageTest::menuMnemonicsAreUniqueInBothLanguages() {
         for (QAction* top : window->menuBar()->actions()) bar.addAction(top);
         menus << &bar;
         for (const QMenu* m : menus) {
-            QHash<QChar, QString> taken;
+            QHash<QChar, QString> taken;  // the entry's object name
+            QHash<QChar, QString> takenText;
             for (const QAction* a : m->actions()) {
                 if (a->isSeparator()) continue;
                 const QChar letter = mnemonic(a->text());
@@ -601,11 +614,12 @@ void LanguageTest::menuMnemonicsAreUniqueInBothLanguages() {
                     clashes << key + QStringLiteral(": ") + a->text() + QStringLiteral(" changes the letter");
                 }
                 if (letter.isNull()) continue;
-                if (taken.contains(letter)) {
-                    clashes << m->objectName() + QStringLiteral(": ") + taken[letter] + QStringLiteral(" / ") +
+                if (taken.contains(letter) && !documentedShare(taken[letter], a->objectName())) {
+                    clashes << m->objectName() + QStringLiteral(": ") + takenText[letter] + QStringLiteral(" / ") +
                                    a->text();
                 }
-                taken[letter] = a->text();
+                taken[letter] = a->objectName();
+                takenText[letter] = a->text();
             }
         }
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));

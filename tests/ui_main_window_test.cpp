@@ -141,8 +141,9 @@ void MainWindowTest::startsEmptyWithTheCommandTable() {
     QCOMPARE(top[3]->text(), QStringLiteral("Abort(&A)"));
     QCOMPARE(visible_entries(menu(w, "File1")),
              (QStringList{"New Project(&N)", "Open Project(&O)", "Recent Projects(&R)", "Save(&S)", "Save as(&A)...",
-                          "-", "-", "Print(&P)", "Print Setup(&U)", "Print Preview(&V)", "Test Records(&T)", "-",
-                          "Language(&L)", "-", "Quit(&X)"}));
+                          "-", "Export Report Document(&X)", "Laboratory Information(&I)...", "-", "Print(&P)",
+                          "Print Setup(&U)", "Print Preview(&V)", "Test Records(&T)", "-", "Language(&L)", "-",
+                          "Quit(&X)"}));
     QCOMPARE(visible_entries(menu(w, "Edit1")),
              (QStringList{"Undo", "Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "Edit Test Data(&D)"}));
     QCOMPARE(visible_entries(menu(w, "Data1")), (QStringList{"Import Component(&I)", "Delete Component(&D)", "-",

@@ -483,6 +483,66 @@
         <source>it cannot take the cores</source>
         <translation>它无法存放芯样</translation>
     </message>
+    <message>
+        <source>%1, paragraph %2</source>
+        <translation>%1，第 %2 段</translation>
+    </message>
+    <message>
+        <source>not a Word document: not a zip archive</source>
+        <translation>不是 Word 文档：不是 zip 压缩包</translation>
+    </message>
+    <message>
+        <source>not a Word document: it has no word/document.xml</source>
+        <translation>不是 Word 文档：缺少 word/document.xml</translation>
+    </message>
+    <message>
+        <source>the part %1 cannot be unpacked</source>
+        <translation>部件 %1 无法解压</translation>
+    </message>
+    <message>
+        <source>the part %1 is larger than %2 bytes</source>
+        <translation>部件 %1 超过 %2 字节</translation>
+    </message>
+    <message>
+        <source>%1: the XML cannot be read at line %2, column %3: %4</source>
+        <translation>%1：第 %2 行第 %3 列的 XML 无法读取：%4</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no closing &quot;}}&quot;</source>
+        <translation>“%1”缺少结尾的“}}”</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no block; &quot;{{#each component}}&quot; repeats one</source>
+        <translation>“%1”不是重复块；重复块应写作“{{#each component}}”</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must stand alone in its paragraph</source>
+        <translation>“%1”必须单独成段</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; may stand only in the document&apos;s body</source>
+        <translation>“%1”只能放在文档正文中</translation>
+    </message>
+    <message>
+        <source>&quot;{{#each component}}&quot; inside another one</source>
+        <translation>“{{#each component}}”嵌套在另一个重复块中</translation>
+    </message>
+    <message>
+        <source>&quot;{{/each}}&quot; without its &quot;{{#each component}}&quot;</source>
+        <translation>“{{/each}}”前缺少对应的“{{#each component}}”</translation>
+    </message>
+    <message>
+        <source>&quot;{{#each component}}&quot; without its &quot;{{/each}}&quot; after it</source>
+        <translation>“{{#each component}}”后缺少对应的“{{/each}}”</translation>
+    </message>
+    <message>
+        <source>no field named &quot;%1&quot;</source>
+        <translation>没有名为“%1”的字段</translation>
+    </message>
+    <message>
+        <source>the document cannot be packed: %1</source>
+        <translation>文档无法打包：%1</translation>
+    </message>
 </context>
 <context>
     <name>FileFilter</name>
@@ -933,6 +993,18 @@ Production Departmen</source>
         <source>Save File Fail!</source>
         <translation>保存文件失败！</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Export Report Document</source>
+        <translation>输出报告文档</translation>
+    </message>
+    <message>
+        <source>Writing the Word document...</source>
+        <translation>正在生成 Word 文档……</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TAboutBox</name>
@@ -1235,6 +1307,10 @@ Production Departmen</source>
         <source>the estimate is not a strength above 0 MPa</source>
         <translation>推定值不是大于 0 MPa 的强度</translation>
     </message>
+    <message>
+        <source>components with fewer than %1 test areas: %2</source>
+        <translation>测区少于 %1 个的构件：%2</translation>
+    </message>
 </context>
 <context>
     <name>rebound::TCreateStrengthCurveFrm</name>
@@ -1497,6 +1573,84 @@ C = %3</translation>
     <message>
         <source>Create Strength Curve</source>
         <translation>建立测强曲线</translation>
+    </message>
+</context>
+<context>
+    <name>rebound::TDocxExportDialog</name>
+    <message>
+        <source>Word document(*.docx)|*.docx</source>
+        <translation>Word 文档(*.docx)|*.docx</translation>
+    </message>
+    <message>
+        <source>Export Report Document</source>
+        <translation>输出报告文档</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>浏览……</translation>
+    </message>
+    <message>
+        <source>All components (%1)</source>
+        <translation>全部构件（%1 个）</translation>
+    </message>
+    <message>
+        <source>Only the ticked components (%1)</source>
+        <translation>仅勾选的构件（%1 个）</translation>
+    </message>
+    <message>
+        <source>Open the document when done</source>
+        <translation>完成后打开文档</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>模板：</translation>
+    </message>
+    <message>
+        <source>Components:</source>
+        <translation>构件：</translation>
+    </message>
+    <message>
+        <source>Document:</source>
+        <translation>文档：</translation>
+    </message>
+</context>
+<context>
+    <name>rebound::TLaboratoryDialog</name>
+    <message>
+        <source>Laboratory Information</source>
+        <translation>检测单位信息</translation>
+    </message>
+    <message>
+        <source>Laboratory:</source>
+        <translation>检测单位：</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址：</translation>
+    </message>
+    <message>
+        <source>Telephone:</source>
+        <translation>电话：</translation>
+    </message>
+    <message>
+        <source>Qualification certificate No.:</source>
+        <translation>资质证书编号：</translation>
+    </message>
+    <message>
+        <source>Statements (one a line):</source>
+        <translation>声明（每行一条）：</translation>
+    </message>
+    <message>
+        <source>Tester:</source>
+        <translation>检测：</translation>
+    </message>
+    <message>
+        <source>Reviewer:</source>
+        <translation>审核：</translation>
+    </message>
+    <message>
+        <source>Approver:</source>
+        <translation>批准：</translation>
     </message>
 </context>
 <context>
@@ -1980,16 +2134,20 @@ Reload it?</source>
         <translation>您所使用的测强曲线%1不存在！</translation>
     </message>
     <message>
-        <source>Export Report Document</source>
-        <translation>输出报告文档</translation>
-    </message>
-    <message>
         <source>The strength curve could not be read!</source>
         <translation>测强曲线读取失败！</translation>
     </message>
     <message>
         <source>Language(&amp;L)</source>
         <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Laboratory Information(&amp;I)...</source>
+        <translation>检测单位信息(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Edit the laboratory every report shows</source>
+        <translation>编辑各报告所示的检测单位信息</translation>
     </message>
 </context>
 <context>

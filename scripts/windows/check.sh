@@ -76,6 +76,13 @@ make_eigen() {  # PREFIX WORK-FOLDER
 windows_library googletest libgtest-dev make_googletest
 windows_library eigen3 libeigen3-dev make_eigen
 
+# zlib and libzip, which the Word report reads and writes its documents
+# with: Debian's source packages of the installed versions, static.
+make_libzip() {  # PREFIX WORK-FOLDER
+  ./scripts/windows/build-libzip.sh "$1" "$2"
+}
+windows_library libzip libzip-dev make_libzip
+
 # --- Wine ---------------------------------------------------------------------
 # One Wine prefix per build folder, a Chinese Windows as far as the tests
 # see it: the locale gives code page 936 and Chinese short dates. The

@@ -57,9 +57,10 @@ const std::vector<Command>& commands() {
          "error. Writes nothing.",
          run_batch},
 #ifdef REBOUND_CLI_REPORT
-        {"report", "report PROJECT [--template FILE] (--pdf OUT | --text OUT | --xls OUT)",
+        {"report", "report PROJECT [--template FILE] (--pdf OUT | --text OUT | --xls OUT | --docx OUT)",
          "Write the test report of PROJECT as a PDF, text or Excel file (default template "
-         "report/rebound_report1.grf; report/rebound_record1.grf gives the test record sheet).",
+         "report/rebound_report1.grf; report/rebound_record1.grf gives the test record sheet), or as a Word "
+         "document filled from a .docx template (--template FILE.docx --docx OUT.docx).",
          run_report},
 #endif
     };

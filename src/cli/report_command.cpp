@@ -12,8 +12,11 @@
 #include "platform/files.h"
 #include "platform/qt_bridge.h"
 #include "report/curve_fit_feed.h"
+#include "report/docx_report.h"
+#include "report/laboratory_fields.h"
 #include "report/record_feed.h"
 #include "report/report_engine.h"
+#include "settings/laboratory.h"
 
 namespace rebound::cli {
 
@@ -44,15 +47,32 @@ std::unique_ptr<QCoreApplication> make_application(int& argc, char** argv) {
 
 int run_report(AppContext& context, const QStringList& args) {
     static constexpr OptionSpec kOptions[] = {
-        {"template", {}, true}, {"pdf", {}, true}, {"text", {}, true}, {"xls", {}, true}};
+        {"template", {}, true}, {"pdf", {}, true}, {"text", {}, true}, {"xls", {}, true}, {"docx", {}, true}};
     Arguments a;
     if (const auto status = parse_arguments("report", command_usage("report"), args, kOptions, 1, 1, a)) {
         return *status;
     }
-    const int outputs = int(a.has("pdf")) + int(a.has("text")) + int(a.has("xls"));
-    if (outputs != 1) return usage_error("'report' needs exactly one of --pdf, --text and --xls");
-    const QString out = a.value("pdf").value_or(a.value("text").value_or(a.value("xls").value_or(QString())));
+    const int outputs = int(a.has("pdf")) + int(a.has("text")) + int(a.has("xls")) + int(a.has("docx"));
+    if (outputs != 1) return usage_error("'report' needs exactly one of --pdf, --text, --xls and --docx");
+    // A Word template gives a Word document, a report template the others.
+    const bool word_template =
+        a.has("template") && a.value("template")->endsWith(QLatin1String(".docx"), Qt::CaseInsensitive);
+    if (word_template && !a.has("docx")) {
+        return usage_error("a .docx template writes a Word document: use --docx OUT.docx, not --pdf, --text or --xls");
+    }
+    if (!word_template && a.has("docx")) {
+        return usage_error("--docx needs a .docx template (--template FILE.docx); a .grf template writes --pdf, "
+                           "--text or --xls");
+    }
+    const QString out = a.value("pdf").value_or(
+        a.value("text").value_or(a.value("xls").value_or(a.value("docx").value_or(QString()))));
     const std::filesystem::path out_path = arg_path(out);
+
+    // The laboratory every report shows (Setting/laboratory.ini; none without the file).
+    const std::filesystem::path lab_file = laboratory_file(context.app_folder());
+    const Result<Laboratory> lab = read_laboratory(lab_file);
+    if (!lab) return fail(lab.error());
+    report::set_report_laboratory(*lab);
 
     const std::filesystem::path project_path = arg_path(a.positional()[0]);
     const QString template_path = a.value("template").value_or(
@@ -65,6 +85,16 @@ int run_report(AppContext& context, const QStringList& args) {
     ReboundFile project;
     if (const Result<void> loaded = project.load(project_path, context.today_text()); !loaded) {
         return fail(loaded.error());
+    }
+
+    if (word_template) {
+        const Result<void> written =
+            report::write_docx_report(arg_path(template_path), out_path, project, context.clock());
+        if (!written) {
+            const FileError& e = written.error();
+            return fail(e.file.empty() ? out_path : e.file, e.message);
+        }
+        return 0;
     }
 
     report::ReportEngine engine;

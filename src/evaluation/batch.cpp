@@ -136,20 +136,25 @@ BatchFigures batch_figures(std::span<const double> strengths, std::size_t compon
 
 std::vector<SamplingWarning> sampling_advice(std::size_t inspected, std::uint32_t lot_size) {
     std::vector<SamplingWarning> warnings;
-    if (lot_size == 0) return warnings;
-    if (inspected > lot_size) {
-        warnings.push_back({SamplingWarning::Kind::MoreThanLot, inspected, lot_size, lot_size});
-        return warnings;
+    if (lot_size != 0) {
+        if (inspected > lot_size) {
+            warnings.push_back({SamplingWarning::Kind::MoreThanLot, inspected, lot_size, lot_size});
+        } else if (lot_size < kMinSampleComponents) {
+            if (inspected < lot_size) {
+                warnings.push_back({SamplingWarning::Kind::NotAll, inspected, lot_size, lot_size});
+            }
+        } else {
+            // 30 % of the lot, rounded up to whole components; computed in
+            // integers so that 30 % of 10 is exactly 3.
+            const std::size_t share = (std::size_t{lot_size} * 30 + 99) / 100;
+            static_assert(kMinSampleShare == 0.30, "the share above is written as 30 per cent");
+            if (inspected < share) {
+                warnings.push_back({SamplingWarning::Kind::BelowShare, inspected, share, lot_size});
+            }
+        }
     }
-    if (lot_size < kMinSampleComponents) {
-        if (inspected < lot_size) warnings.push_back({SamplingWarning::Kind::NotAll, inspected, lot_size, lot_size});
-        return warnings;
-    }
-    // 30 % of the lot, rounded up to whole components; computed in integers
-    // so that 30 % of 10 is exactly 3.
-    const std::size_t share = (std::size_t{lot_size} * 30 + 99) / 100;
-    static_assert(kMinSampleShare == 0.30, "the share above is written as 30 per cent");
-    if (inspected < share) warnings.push_back({SamplingWarning::Kind::BelowShare, inspected, share, lot_size});
+    // Fewer components than a batch needs is a warning whatever the lot
+    // size, given or not: the verdict is then never a plain "valid".
     if (inspected < kMinSampleComponents) {
         warnings.push_back({SamplingWarning::Kind::BelowMinimum, inspected, kMinSampleComponents, lot_size});
     }
@@ -228,6 +233,7 @@ BatchEvaluation evaluate_batch(const ReboundFile& project, std::span<const std::
     if (correction) corrected.reserve(total_areas);
 
     BatchReason without_areas{BatchReason::Kind::ComponentWithoutAreas, {}, {}};
+    BatchReason few_areas{BatchReason::Kind::ComponentFewAreas, {}, {}};
     BatchReason outside{BatchReason::Kind::AreaOutsideCurve, {}, {}};
     BatchReason implausible{BatchReason::Kind::ImplausibleArea, {}, {}};
     result.components.reserve(components.size());
@@ -241,6 +247,7 @@ BatchEvaluation evaluate_batch(const ReboundFile& project, std::span<const std::
         line.min = c.strength_min;
         line.estimate = c.strength_estimate;
         if (c.areas.empty()) without_areas.components.push_back(i);
+        if (!c.areas.empty() && c.areas.size() < kMinComponentAreas) few_areas.components.push_back(i);
         const std::size_t first_corrected = corrected.size();
         for (std::size_t a = 0; a < c.areas.size(); ++a) {
             const AreaData& area = c.areas[a];
@@ -263,6 +270,7 @@ BatchEvaluation evaluate_batch(const ReboundFile& project, std::span<const std::
 
     std::vector<BatchReason> reasons;
     if (!without_areas.components.empty()) reasons.push_back(without_areas);
+    if (!few_areas.components.empty()) reasons.push_back(few_areas);
     if (!outside.areas.empty()) reasons.push_back(outside);
     if (!implausible.areas.empty()) reasons.push_back(implausible);
     result.batch = batch_figures(strengths, components.size(), settings.k, reasons);
@@ -278,6 +286,9 @@ std::string describe(const BatchReason& reason) {
             return "the batch holds no component";
         case Kind::ComponentWithoutAreas:
             return "components without test areas: " + numbers_from_one(reason.components);
+        case Kind::ComponentFewAreas:
+            return "components with fewer than " + std::to_string(kMinComponentAreas) +
+                   " test areas: " + numbers_from_one(reason.components);
         case Kind::AreaOutsideCurve:
             return "test areas outside the range of the curve, without a strength (component/area): " +
                    area_list(reason.areas);

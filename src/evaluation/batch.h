@@ -43,7 +43,12 @@ inline constexpr double kMidMeanMaxSd = 5.5;    // MPa
 inline constexpr double kMinSampleShare = 0.30;
 // ... and at least this many components (all of them when the batch holds
 // fewer).
+// Fewer components in the batch is a warning shown with the verdict, whether
+// or not the lot size is given, and whether or not the lot is inspected in
+// full.
 inline constexpr std::size_t kMinSampleComponents = 10;
+// A component of the batch needs at least this many test areas.
+inline constexpr std::size_t kMinComponentAreas = 5;
 // Pairs of core and test area needed for a correction.
 inline constexpr std::size_t kMinCorePairs = 6;
 // Limits of what the operator may enter.
@@ -106,6 +111,7 @@ struct BatchReason {
     enum class Kind {
         NoComponents,           // the batch holds no component
         ComponentWithoutAreas,  // `components` lists them
+        ComponentFewAreas,      // fewer than kMinComponentAreas areas; `components` lists them
         AreaOutsideCurve,       // `areas` lists them
         TooFewAreas,            // fewer than two areas: no deviation
         LowMeanSpread,          // mean below 25.0 MPa and deviation above 4.5 MPa

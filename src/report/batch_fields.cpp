@@ -48,6 +48,13 @@ QString reason_text(const BatchReason& reason) {
             for (std::size_t c : reason.components) numbers << QString::number(c + 1);
             return QStringLiteral("构件 %1 没有测区").arg(numbers.join(QStringLiteral("、")));
         }
+        case Kind::ComponentFewAreas: {
+            QStringList numbers;
+            for (std::size_t c : reason.components) numbers << QString::number(c + 1);
+            return QStringLiteral("构件 %1 的测区少于 %2 个")
+                .arg(numbers.join(QStringLiteral("、")))
+                .arg(batch_rules::kMinComponentAreas);
+        }
         case Kind::AreaOutsideCurve:
         case Kind::ImplausibleArea: {
             QStringList areas;

@@ -145,6 +145,7 @@ void TestRecordFeed::bind(ReportTarget& target) {
     fields_.assign(names.size(), ReportField{});
     for (std::size_t i = 0; i < names.size(); ++i) fields_[i] = target.field_by_name(names[i]);
     batch_.bind(target);
+    laboratory_.bind(target);
     component_ = 0;
     area_ = 0;
     first_ = true;
@@ -185,6 +186,7 @@ void TestRecordFeed::fill_header() {
     fields_[kConstructionDate].set_text(
         platform::to_qstring(platform::report_date_text(project_.construction_date, clock_)));
     batch_.fill(project_);
+    laboratory_.fill();
     const bool typed = std::any_of(project_.components.begin(), project_.components.end(), [](const ComponentInfo& c) {
         return std::any_of(c.areas.begin(), c.areas.end(),
                            [](const AreaData& a) { return a.has_flag(area_flags::kTypedReadings); });

@@ -59,6 +59,7 @@ private:
     ReportTexts texts_;
     std::vector<ReportField> fields_;
     BatchFieldSet batch_;  // the batch block, with the first record
+    LaboratoryFieldSet laboratory_;  // the laboratory, with the first record
     std::size_t component_ = 0;  // the next record's component
     std::size_t area_ = 0;       // and its area
     bool first_ = true;

@@ -80,6 +80,7 @@ void ReportFeed::bind(ReportTarget& target) {
         fields_[i] = target.field_by_name(QString::fromLatin1(field_names()[i]));
     }
     batch_.bind(target);
+    laboratory_.bind(target);
     agent_date_ = target.field_by_name(QStringLiteral("agent_date"));
 }
 
@@ -118,6 +119,7 @@ void ReportFeed::fetch_record(bool& eof) {
         fields_[kExamineDate].set_text(to_qstring(platform::report_date_text(c.examine_date, clock_)));
         fields_[kDeviceSerial].set_text(to_qstring(c.device_serial));
         batch_.fill(project_);
+        laboratory_.fill();
     }
     eof = false;
 }

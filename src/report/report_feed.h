@@ -11,6 +11,7 @@
 #include "model/rebound_file.h"
 #include "platform/clock.h"
 #include "report/batch_fields.h"
+#include "report/laboratory_fields.h"
 #include "report/report_engine.h"
 
 namespace rebound::report {
@@ -72,6 +73,7 @@ private:
     const platform::Clock& clock_;
     std::array<ReportField, kFieldCount> fields_{};
     BatchFieldSet batch_;  // the batch block, with the first record
+    LaboratoryFieldSet laboratory_;  // the laboratory, with the first record
     std::vector<std::size_t> only_;
     bool filtered_ = false;
     ReportField agent_date_;  // bound when the template has the measurement date

@@ -19,8 +19,16 @@ constexpr std::string_view kDefaultCurveFile = "normal.cuv";
 constexpr const char* kFolderName = "Setting";
 constexpr const char* kFileName = "setting.ini";
 
-// The whole file, or nullopt when it exists but cannot be read (not a
-// regular file, no permission, a read error). A missing file reads as empty.
+FileError settings_error(const std::filesystem::path& file, FileError::Kind kind, std::string message) {
+    FileError error;
+    error.kind = kind;
+    error.file = file;
+    error.message = std::move(message);
+    return error;
+}
+
+}  // namespace
+
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -36,16 +44,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
         return std::nullopt;
     }
 }
-
-FileError settings_error(const std::filesystem::path& file, FileError::Kind kind, std::string message) {
-    FileError error;
-    error.kind = kind;
-    error.file = file;
-    error.message = std::move(message);
-    return error;
-}
-
-}  // namespace
 
 setting::~setting() = default;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ inline constexpr std::string_view kStandardCurveFile = "normal.cur";
 // joined to: no folder part, not "." or "..". A chosen curve's name comes
 // from an editable settings file and is checked before it is opened.
 bool is_plain_file_name(const std::filesystem::path& name);
+
+// A settings file's bytes, or nullopt when it exists but cannot be read (not
+// a regular file, no permission, a read error). A missing file reads as empty.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
 class setting {
 public:

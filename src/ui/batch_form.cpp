@@ -80,6 +80,13 @@ QString TBatchForm::ReasonText(const BatchReason& reason) {
             for (std::size_t c : reason.components) numbers << QString::number(c + 1);
             return tr("components without test areas: %1").arg(numbers.join(QStringLiteral(", ")));
         }
+        case Kind::ComponentFewAreas: {
+            QStringList numbers;
+            for (std::size_t c : reason.components) numbers << QString::number(c + 1);
+            return tr("components with fewer than %1 test areas: %2")
+                .arg(batch_rules::kMinComponentAreas)
+                .arg(numbers.join(QStringLiteral(", ")));
+        }
         case Kind::AreaOutsideCurve:
         case Kind::ImplausibleArea: {
             QStringList areas;
@@ -369,7 +376,11 @@ void TBatchForm::Refresh() {
                            .arg(tenth(b.mean), tenth(b.sd), QString::number(b.k), tenth(b.estimate))
                      : tr("Batch: %1 components, n = %2 areas, m = %3 MPa").arg(b.components).arg(b.areas).arg(tenth(b.mean)));
         lbl_verdict->setText(VerdictText(b));
-        lbl_verdict->setStyleSheet(b.valid ? QString() : QStringLiteral("color: #B00020; font-weight: bold;"));
+        // Not valid in red; valid with a warning (too few components) in a
+        // warning colour, never as a plain "valid".
+        lbl_verdict->setStyleSheet(!b.valid            ? QStringLiteral("color: #B00020; font-weight: bold;")
+                                   : !e.sampling.empty() ? QStringLiteral("color: #B06000; font-weight: bold;")
+                                                         : QString());
         QStringList sampling;
         for (const SamplingWarning& w : e.sampling) sampling << SamplingText(w);
         lbl_sampling->setText(sampling.join(QLatin1Char(' ')));

@@ -295,6 +295,8 @@ void TSDIAppForm::CreateActions() {
                                           tr("Fit a strength curve to pairs of rebound values and core strengths"), &TSDIAppForm::act_create_strength_curveExecute);
     act_export_report = NewAction("act_export_report", tr("Export Report Document(&X)"), tr("Export the report as a document"),
                                   &TSDIAppForm::act_export_reportExecute);
+    act_laboratory = NewAction("act_laboratory", tr("Laboratory Information(&I)..."), tr("Edit the laboratory every report shows"),
+                               &TSDIAppForm::act_laboratoryExecute);
     act_single_caculate = NewAction("act_single_caculate", tr("Calculate Component(&S)"), tr("Calculate the current component"),
                                     &TSDIAppForm::act_single_caculateExecute);
     act_group_caculate = NewAction("act_group_caculate", tr("Batch Inspection(&G)"), tr("Evaluate components as an inspection lot"),
@@ -343,6 +345,8 @@ void TSDIAppForm::CreateMenus() {
     File1->addSeparator();
     AddMenuItem(File1, act_export2txt, tr("Export Text File"), false, false);
     AddMenuItem(File1, act_export2excel, tr("Export to Excel"), false, false);
+    AddMenuItem(File1, act_export_report);
+    AddMenuItem(File1, act_laboratory);
     File1->addSeparator();
     AddMenuItem(File1, act_print);
     AddMenuItem(File1, FilePrintSetup1);

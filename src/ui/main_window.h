@@ -146,6 +146,7 @@ private:
     void act_group_caculateExecute();
     void act_create_strength_curveExecute();
     void act_export_reportExecute();
+    void act_laboratoryExecute();
     void act_load_strength_curveExecute();
     void act_printExecute();
     void act_print_previewExecute();
@@ -239,6 +240,7 @@ private:
     QAction* act_test_records = nullptr;
     QAction* act_create_strength_curve = nullptr;
     QAction* act_export_report = nullptr;
+    QAction* act_laboratory = nullptr;
     QAction* act_single_caculate = nullptr;
     QAction* act_group_caculate = nullptr;
     QAction* act_print = nullptr;

@@ -517,7 +517,11 @@ void TSDIAppForm::act_create_strength_curveExecute() {
 }
 
 void TSDIAppForm::act_export_reportExecute() {
-    Prompts().message(tr("Export Report Document"));
+    mReportCommands->act_export_reportExecute();
+}
+
+void TSDIAppForm::act_laboratoryExecute() {
+    mReportCommands->act_laboratoryExecute();
 }
 
 void TSDIAppForm::act_group_caculateExecute() {

@@ -1,6 +1,8 @@
 #include "ui/report_commands.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -8,11 +10,18 @@
 #include <algorithm>
 
 #include "document/project_document.h"
+#include "platform/files.h"
 #include "platform/qt_bridge.h"
+#include "evaluation/batch.h"
+#include "report/docx_report.h"
 #include "report/record_feed.h"
 #include "report/report_engine.h"
 #include "report/report_feed.h"
 #include "report/widgets/report_dialogs.h"
+#include "report/laboratory_fields.h"
+#include "settings/laboratory.h"
+#include "ui/docx_export_dialog.h"
+#include "ui/laboratory_dialog.h"
 #include "ui/error_text.h"
 #include "ui/file_filters.h"
 #include "ui/user_prompts.h"
@@ -32,6 +41,30 @@ const char* const kReportError = QT_TRANSLATE_NOOP("rebound::ReportCommands", "P
 ReportCommands::ReportCommands(ProjectDocument& document, WindowContext& context, QWidget* window)
     : QObject(window), mDocument(document), mContext(context), mWindow(window) {
     setObjectName(QStringLiteral("ReportCommands"));
+    // The laboratory every report shows; an unreadable file leaves it empty,
+    // as the settings store does with its own file.
+    if (const Result<Laboratory> lab = read_laboratory(laboratory_file(mContext.app().app_folder()))) {
+        report::set_report_laboratory(*lab);
+    }
+}
+
+void ReportCommands::act_laboratoryExecute() {
+    const std::filesystem::path file = laboratory_file(mContext.app().app_folder());
+    const Result<Laboratory> lab = read_laboratory(file);
+    if (!lab) {
+        mContext.prompts().message(tr("%1: %2").arg(QDir::toNativeSeparators(platform::from_path(file)),
+                                                     ErrorText::Of(lab.error())));
+        return;
+    }
+    TLaboratoryDialog dialog(*lab, mWindow);
+    if (mContext.prompts().showModal(dialog) != QDialog::Accepted) return;
+    const Laboratory edited = dialog.Edited();
+    if (const Result<void> written = write_laboratory(file, edited); !written) {
+        mContext.prompts().message(tr("%1: %2").arg(QDir::toNativeSeparators(platform::from_path(file)),
+                                                     ErrorText::Of(written.error())));
+        return;
+    }
+    report::set_report_laboratory(edited);
 }
 
 ReportCommands::~ReportCommands() = default;
@@ -211,6 +244,44 @@ void ReportCommands::ExportReport(const QString& filter, const char* extension, 
     // The written file is opened for the operator, in the program the system
     // associates with it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ReportCommands::act_export_reportExecute() {
+    const ReboundFile& project = mDocument.project();
+    const QString projectFile = mDocument.fileName();
+    const QString outputFolder = projectFile.isEmpty() ? AppFolder() : QFileInfo(projectFile).absolutePath();
+    TDocxExportDialog dialog(project, AppFolder() + QStringLiteral("/report"), outputFolder, mContext.prompts(),
+                             mWindow);
+    if (mContext.prompts().showModal(dialog) != QDialog::Accepted) return;
+    const DocxExportChoice choice = dialog.Choice();
+    report::ComponentSelection components;
+    if (choice.tickedOnly) components = ticked_components(project);
+    // The project is never written over by its own report.
+    if (!projectFile.isEmpty()) {
+        const std::filesystem::path inputs[] = {platform::to_path(projectFile)};
+        if (const Result<void> distinct =
+                platform::refuse_output_over_inputs(platform::to_path(choice.output), inputs);
+            !distinct) {
+            mContext.prompts().message(
+                tr("%1: %2").arg(QDir::toNativeSeparators(choice.output), ErrorText::Of(distinct.error())));
+            return;
+        }
+    }
+    const std::size_t count = components ? components->size() : project.component_count();
+    const std::unique_ptr<ProgressHandle> progress =
+        mContext.prompts().progress(tr("Export Report Document"), tr("Writing the Word document..."), static_cast<int>(count));
+    const Result<void> written = report::write_docx_report(
+        platform::to_path(choice.templatePath), platform::to_path(choice.output), project, mContext.app().clock(),
+        components, [&](std::size_t done, std::size_t) { return progress->update(static_cast<int>(done)); });
+    if (!written) {
+        // A cancelled export has left nothing behind and needs no word.
+        if (report::is_cancelled(written.error())) return;
+        const FileError& e = written.error();
+        const QString file = e.file.empty() ? choice.output : platform::from_path(e.file);
+        mContext.prompts().message(tr("%1: %2").arg(QDir::toNativeSeparators(file), ErrorText::Of(e)));
+        return;
+    }
+    if (choice.openWhenDone) QDesktopServices::openUrl(QUrl::fromLocalFile(choice.output));
 }
 
 void ReportCommands::act_export2excelExecute() {

@@ -40,6 +40,14 @@ public:
     // where it prints or goes to a PDF file.
     void act_test_recordsExecute();
 
+    // "输出报告文档": a Word template filled with the project (all or the
+    // ticked components) and written where the operator chooses, with
+    // progress and Cancel; the document is opened when asked for.
+    void act_export_reportExecute();
+    // "检测单位信息": the laboratory of every report, edited in its dialog and
+    // kept in Setting/laboratory.ini.
+    void act_laboratoryExecute();
+
     // The batch report (report/rebound_batch1.grf: the ticked components with
     // the batch block and the cores table), printed, previewed or written
     // as a PDF file chosen by the operator.
