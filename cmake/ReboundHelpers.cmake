@@ -42,13 +42,8 @@ function(rebound_add_qttest name)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     # Under Wine one process runs every test function of the suite, each
     # with its windows: up to about 95 seconds on two busy cores, more than
-    # the minute the run gives a test. The suites' windows are real windows
-    # on Wine's one desktop, where two suites at once disturb each other's
-    # activation and geometry as two suites on one Windows desktop would (a
-    # restored window came back narrower than it was saved in a run where
-    # suites shared the desktop, never in a suite run alone): one window
-    # suite runs at a time, beside the other tests.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 180 RESOURCE_LOCK windows_desktop)
+    # the minute the run gives a test.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 180)
   endif()
 endfunction()
 
