@@ -7,12 +7,18 @@
 //   components                                    <= 1 s
 //   starting with a 5,000-component project named on the command line, up
 //   to the shown window                           <= 1 s
+//   the batch window over 5,000 ticked components: switching the batch, a
+//   step of k, one tick, one core strength, each up to its figures shown
+//                                                 <= 100 ms
 // Each runs in a temporary application folder, with the window's per-user
 // settings kept there too.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QTableWidget>
 #include <QDir>
 #include <QSettings>
@@ -25,6 +31,7 @@
 #include "platform/dates.h"
 #include "platform/qt_bridge.h"
 #include "settings/app_context.h"
+#include "ui/component_list.h"
 #include "ui/main_window.h"
 #include "ui/user_prompts.h"
 #include "ui/window_context.h"
@@ -253,6 +260,62 @@ void BM_StartWith5000ComponentsFromTheCommandLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartWith5000ComponentsFromTheCommandLine)->Unit(benchmark::kMillisecond);
+
+// One change in the batch window, as the operator makes it, and the event
+// loop run until the window shows its result (the session evaluates the
+// batch once the change's notices are in, the table repaints what changed).
+enum BatchChange { kBatchSwitch, kBatchK, kBatchTick, kBatchCore };
+
+void BM_BatchWindowChangeAt5000Components(benchmark::State& state) {
+    Fixture f;
+    ReboundFile p = project_of(5000, 10);
+    p.reserved_text1 = "batch=1";
+    for (ComponentInfo& c : p.components) {
+        c.list_checked = 1;
+        for (AreaData& a : c.areas) a.converted_strength = a.area_strength;
+    }
+    p.components[0].reserved_text = "cores=1:30,2:31,3:32,4:33,5:34,6:35";
+    f.window->Document().adopt(std::move(p));
+    f.window->resize(1400, 900);
+    f.window->show();
+    f.window->findChild<QAction*>(QStringLiteral("act_group_caculate"))->trigger();
+    QApplication::processEvents();
+    auto* form = f.window->findChild<QWidget*>(QStringLiteral("BatchForm"));
+    auto* batch = form->findChild<QCheckBox*>(QStringLiteral("chk_batch"));
+    auto* k = form->findChild<QDoubleSpinBox*>(QStringLiteral("spin_k"));
+    auto* cores = form->findChild<QTableWidget*>(QStringLiteral("tbl_cores"));
+    auto* list = f.window->findChild<QTableWidget*>(QStringLiteral("lvComponents"));
+    const auto change = static_cast<BatchChange>(state.range(0));
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        switch (change) {
+            case kBatchSwitch:
+                batch->click();
+                break;
+            case kBatchK:
+                k->stepBy(flip ? 1 : -1);
+                break;
+            case kBatchTick:
+                list->item(7, ComponentList::kTickColumn)->setCheckState(flip ? Qt::Unchecked : Qt::Checked);
+                break;
+            case kBatchCore:
+                cores->item(0, 2)->setText(flip ? QStringLiteral("30.5") : QStringLiteral("30.0"));
+                break;
+        }
+        QApplication::processEvents();  // the figures evaluated and painted
+    }
+    if (change == kBatchSwitch && batch->isChecked() != !flip) state.SkipWithError("the switch did not follow");
+    if (form->findChild<QLabel*>(QStringLiteral("lbl_batch"))->text().isEmpty()) {
+        state.SkipWithError("the batch line is empty");
+    }
+}
+BENCHMARK(BM_BatchWindowChangeAt5000Components)
+    ->Arg(kBatchSwitch)
+    ->Arg(kBatchK)
+    ->Arg(kBatchTick)
+    ->Arg(kBatchCore)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

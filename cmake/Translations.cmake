@@ -16,8 +16,10 @@
 # catalogue is not what "update" would make of it, or when any entry is left
 # unfinished: every window text then has its translation.
 
-# The folders whose texts are translated, below the source root.
-set(REBOUND_TRANSLATED_FOLDERS src/ui src/app src/report src/document)
+# The folders whose texts are translated, below the source root. The core
+# marks its coded messages' English with REBOUND_TRANSLATE_NOOP
+# (platform/message.h), which lupdate reads as QT_TRANSLATE_NOOP.
+set(REBOUND_TRANSLATED_FOLDERS src/ui src/app src/report src/document src/evaluation)
 
 function(rebound_run_lupdate lupdate root ts)
   set(folders "")
@@ -30,7 +32,7 @@ function(rebound_run_lupdate lupdate root ts)
   # include path lets lupdate see the classes (and their namespace) behind
   # each tr().
   execute_process(
-    COMMAND "${lupdate}" -silent -I "${root}/src" -locations none -no-obsolete -source-language en
+    COMMAND "${lupdate}" -silent -I "${root}/src" -tr-function-alias QT_TRANSLATE_NOOP+=REBOUND_TRANSLATE_NOOP -locations none -no-obsolete -source-language en
       -target-language ${language} ${folders} -ts "${ts}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)

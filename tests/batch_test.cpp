@@ -327,7 +327,7 @@ TEST(CoreTable, CsvAndPastedCells) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CoreTable t = parse_core_table(c.text);
-        EXPECT_EQ(t.error_line, c.error_line) << t.error;
+        EXPECT_EQ(t.error_line, c.error_line) << t.error.english;
         EXPECT_EQ(t.cores, c.cores);
     }
 }

@@ -88,6 +88,27 @@ TEST_F(DocumentMarks, TheEvaluationNamesItsCurveAndUndoGivesTheOldNameBack) {
     EXPECT_EQ(doc.project().components[0].curve_filename, "lab-c30.cur");
 }
 
+// Each change of the report particulars is one undo step; one that changes
+// nothing is none.
+TEST_F(DocumentMarks, ReportParticularsChangeInOneUndoStepEach) {
+    const std::string before = doc.project().reserved_text1;
+    ReportParticulars p;
+    p.witness = "李四";
+    ASSERT_TRUE(doc.setReportParticulars(p));
+    p.calibration_before = "80.2";
+    ASSERT_TRUE(doc.setReportParticulars(p));
+    EXPECT_EQ(doc.reportParticulars(), p);
+    EXPECT_TRUE(doc.setReportParticulars(p));  // the same again
+    doc.undo();
+    EXPECT_EQ(doc.reportParticulars().calibration_before, "");
+    EXPECT_EQ(doc.reportParticulars().witness, "李四");
+    doc.undo();
+    EXPECT_EQ(doc.reportParticulars(), ReportParticulars{});
+    EXPECT_EQ(doc.project().reserved_text1, before);
+    doc.redo();
+    EXPECT_EQ(doc.reportParticulars().witness, "李四");
+}
+
 TEST_F(DocumentMarks, UnderThePumpedCurveRuleAPumpedComponentTakesThePumpedCurve) {
     installCurve("normal.cur", 31.5f);
     ASSERT_TRUE(doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device}));

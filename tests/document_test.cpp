@@ -657,6 +657,73 @@ TEST_F(DocumentTest, AreaEditsAreEvaluatedInTheSameStep) {
     EXPECT_EQ(doc.historyCount(), 1);
 }
 
+TEST_F(DocumentTest, DeletedAreasAndThePumpedMarkAreEvaluatedInTheSameStep) {
+    const std::filesystem::path curveFile = context.curve_folder() / "normal.cur";
+    std::filesystem::create_directories(curveFile.parent_path());
+    write_file(curveFile, test::curve_file_bytes(201, 13, 31.5f));
+    ReboundFile p;
+    p.add_component(test::equal_readings_component("K", {{30, 3}, {36, 3}, {44, 3}, {50, 3}}));
+    p.add_component(test::equal_readings_component("L", {{38, 3}}));
+    doc.adopt(p);
+    ASSERT_TRUE(doc.evaluateComponent(0).evaluation.has_value());
+    const ComponentInfo evaluated = doc.project().components[0];
+    const int steps = doc.historyCount();
+
+    struct Case {
+        std::vector<std::size_t> chosen;
+        std::vector<int> left;  // the readings of the areas that stay
+        const char* step;
+    };
+    const Case cases[] = {
+        {{1}, {30, 44, 50}, "Delete Area"},
+        {{3, 0, 3, 9}, {36, 44}, "Delete 2 Areas"},  // repeated and missing areas left out
+        {{0, 1, 2, 3}, {}, "Delete 4 Areas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const ProjectDocument::AreaEdit edit = doc.removeAreas(0, c.chosen);
+        ASSERT_TRUE(edit.changed);
+        EXPECT_TRUE(edit.evaluation.has_value());
+        const ComponentInfo& after = doc.project().components[0];
+        std::vector<int> left;
+        for (const AreaData& a : after.areas) left.push_back(a.readings[0]);
+        EXPECT_EQ(left, c.left);
+        // Evaluated in the same step: the areas that stay keep their own figures.
+        for (const AreaData& a : after.areas) EXPECT_NE(a.mean_rebound, 0.0f);
+        EXPECT_FALSE(doc.notRecalculated(0));
+        EXPECT_EQ(doc.historyCount(), steps + 1);
+        EXPECT_EQ(doc.undoText(), QString::fromLatin1(c.step));
+        doc.undo();
+        EXPECT_EQ(doc.project().components[0], evaluated);
+    }
+    EXPECT_FALSE(doc.removeAreas(0, {4, 7}).changed);
+    EXPECT_FALSE(doc.removeAreas(0, {}).changed);
+    EXPECT_FALSE(doc.removeAreas(2, {0}).changed);
+    EXPECT_EQ(doc.historyCount(), steps + 1);  // the undone step still to redo
+
+    // The pumped mark: the pumped correction enters every strength of the
+    // component in the same step; Undo gives the unpumped figures back.
+    const ProjectDocument::AreaEdit pumped = doc.setPumpTag(0, true);
+    ASSERT_TRUE(pumped.changed);
+    ASSERT_TRUE(pumped.evaluation.has_value());
+    const ComponentInfo& now = doc.project().components[0];
+    EXPECT_EQ(now.pump_tag, 1);
+    EXPECT_NE(now.areas[0].pump_correction, 0.0f);
+    EXPECT_NE(now.strength_avg, evaluated.strength_avg);
+    EXPECT_EQ(doc.undoText(), QStringLiteral("Edit Pumped Concrete"));
+    doc.undo();
+    EXPECT_EQ(doc.project().components[0], evaluated);
+    EXPECT_FALSE(doc.setPumpTag(0, false).changed);  // already so: no step
+
+    // Without a curve the mark stands and the component is marked.
+    std::filesystem::remove(curveFile);
+    const ProjectDocument::AreaEdit bare = doc.setPumpTag(0, true);
+    EXPECT_TRUE(bare.changed);
+    EXPECT_FALSE(bare.evaluation.has_value());
+    EXPECT_TRUE(bare.curveProblem.has_value());
+    EXPECT_TRUE(doc.notRecalculated(0));
+}
+
 TEST_F(DocumentTest, EditsWithoutAUsableCurveMarkTheComponentUntilItIsEvaluated) {
     ReboundFile p;
     p.add_component(test::equal_readings_component("K", {{36, 3}, {40, 3}}));
@@ -847,11 +914,12 @@ TEST_F(DocumentTest, BatchEditRefusedByASpareTextThatDoesNotParse) {
     doc.adopt(p);
     BatchSettings on;
     on.enabled = true;
-    std::string problem;
+    Message problem;
     EXPECT_FALSE(doc.setBatchSettings(on, &problem));
-    EXPECT_NE(problem.find("header"), std::string::npos);
+    EXPECT_EQ(problem.code, "spare_header_refused");
     EXPECT_FALSE(doc.setCores({{0, 0, 30}}, &problem));
-    EXPECT_NE(problem.find("component 1"), std::string::npos);
+    EXPECT_EQ(problem.code, "spare_component_refused");
+    EXPECT_EQ(problem.args, std::vector<std::string>{"1"});
     EXPECT_FALSE(doc.isModified());
     // Cores elsewhere are taken; the notes stay as they were.
     EXPECT_TRUE(doc.setCores({{1, 0, 30}}));

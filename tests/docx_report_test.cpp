@@ -14,6 +14,7 @@
 #include "cli_support.h"
 #include "docx_fixtures.h"
 #include "report/docx_report.h"
+#include "evaluation/spare_texts.h"
 #include "report/laboratory_fields.h"
 #include "report/report_feed.h"
 #include "report_fixtures.h"
@@ -201,6 +202,44 @@ TEST_F(DocxReportTest, TheLaboratoryIsAFieldOfEveryFeed) {
         // Several lines break the run.
         EXPECT_EQ(body[0], QStringLiteral("1. 本报告无检测单位盖章无效。\n2. 复制报告未重新加盖印章无效。"));
         EXPECT_EQ(body[1], QStringLiteral("检测：张工"));
+    }
+    set_report_laboratory(Laboratory{});
+}
+
+// The project's particulars are fields of every feed too; a signatory the
+// project names replaces the laboratory's default, one it leaves empty
+// keeps it.
+TEST_F(DocxReportTest, TheProjectsParticularsAreFieldsOfEveryFeed) {
+    Laboratory lab;
+    lab.tester = "张工";
+    lab.reviewer = "赵工";
+    set_report_laboratory(lab);
+    ReboundFile project = test::record_project();
+    ReportParticulars p;
+    p.witness_unit = "江南监理有限公司";
+    p.witness = "李四";
+    p.witness_certificate = "JZ-017";
+    p.test_category = "监督抽检";
+    p.calibration_before = "80";
+    p.calibration_after = "79.5";
+    p.reviewer = "钱工";
+    const auto texts = header_texts_with_particulars(project, p);
+    ASSERT_TRUE(texts);
+    project.reserved_text1 = texts->text1;
+    DocxParts d;
+    d.body = para(QStringLiteral("{{witness_unit}}|{{witness}}|{{witness_certificate}}|{{test_category}}")) +
+             para(QStringLiteral("{{calibration_before}}/{{calibration_after}}")) +
+             para(QStringLiteral("{{tester}}|{{reviewer}}|{{approver}}"));
+    for (bool areas : {false, true}) {
+        SCOPED_TRACE(areas ? "test areas" : "components");
+        DocxParts t = d;
+        if (areas) t.body += para(QStringLiteral("{{#each component}}")) + para(QStringLiteral("{{area_count}}")) +
+                             para(QStringLiteral("{{/each}}"));
+        const QStringList body = paragraph_texts(document(filled(make_docx(t), project)));
+        ASSERT_GE(body.size(), 3);
+        EXPECT_EQ(body[0], QStringLiteral("江南监理有限公司|李四|JZ-017|监督抽检"));
+        EXPECT_EQ(body[1], QStringLiteral("80/79.5"));
+        EXPECT_EQ(body[2], QStringLiteral("张工|钱工|"));
     }
     set_report_laboratory(Laboratory{});
 }
@@ -410,7 +449,7 @@ class ShippedDocxReadBack : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
-        const ReboundFile project = test::record_project();
+        const ReboundFile project = particular_project();
         for (const char* name : {"rebound_report1", "rebound_record1", "rebound_batch1"}) {
             const QString out = dir_->filePath(QString::fromLatin1(name) + QStringLiteral(".docx"));
             const Result<void> written = write_docx_report(
@@ -424,6 +463,22 @@ protected:
         dir_ = nullptr;
     }
     static QString path(const char* name) { return dir_->filePath(QString::fromLatin1(name)); }
+
+    // The record project with a witness, a test category, calibration values
+    // and a tester of its own.
+    static ReboundFile particular_project() {
+        ReboundFile project = test::record_project();
+        ReportParticulars p;
+        p.witness_unit = "江南监理有限公司";
+        p.witness = "李四";
+        p.witness_certificate = "JZ-017";
+        p.test_category = "委托检测";
+        p.calibration_before = "80";
+        p.calibration_after = "79.5";
+        p.tester = "张工";
+        project.reserved_text1 = header_texts_with_particulars(project, p)->text1;
+        return project;
+    }
 
     // What python-docx reads: the paragraphs, the tables' cells row by row,
     // the page header's text and the number of pictures, one line each.
@@ -474,6 +529,11 @@ TEST_F(ShippedDocxReadBack, TheTestReportReadsBackWithEveryFigure) {
                            ReportFeed::strength_text(c.strength_delta), ReportFeed::strength_text(c.strength_estimate)));
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("p=（以下空白）")));
+    // The project's particulars in the header table, its tester on the signature line.
+    EXPECT_TRUE(lines.contains(QStringLiteral("t0=见证单位|江南监理有限公司|检测类别|委托检测")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("t0=见证人|李四|见证人证书号|JZ-017")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("t0=检测前率定值|80|检测后率定值|79.5")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("|张工|")).size() == 1) << lines.join(u'\n').toStdString();
 }
 
 TEST_F(ShippedDocxReadBack, TheRecordSheetHasEveryAreaAndAChartPerComponent) {
@@ -494,6 +554,8 @@ TEST_F(ShippedDocxReadBack, TheRecordSheetHasEveryAreaAndAChartPerComponent) {
     EXPECT_EQ(cells[18], QStringLiteral("36.3"));  // Rm
     EXPECT_EQ(cells[21], QStringLiteral("侧面"));
     EXPECT_EQ(cells[25], QStringLiteral("33.6"));  // the area strength
+    EXPECT_TRUE(lines.contains(QStringLiteral("t0=检测类别|委托检测|见证单位|江南监理有限公司|见证人|李四")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("t0=见证人证书号|JZ-017|检测前率定值|80|检测后率定值|79.5")));
 }
 
 TEST_F(ShippedDocxReadBack, LibreOfficeMakesTheSameReportOfIt) {

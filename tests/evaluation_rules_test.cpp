@@ -344,5 +344,82 @@ TEST(EvaluationRulesText, KeptBesideTheBatchSettings) {
     EXPECT_FALSE(header_texts_with_rules(project, both));
 }
 
+// The report particulars: Chinese names and the characters of the syntax
+// survive the trip through the spare texts, which keep their syntax; a
+// project without particulars keeps its texts byte for byte.
+TEST(ReportParticularsText, KeptBesideTheBatchSettingsWhateverTheScript) {
+    ReboundFile project;
+    project.reserved_text1 = "batch=1;k=2.0;pumped=curve";
+    EXPECT_EQ(read_report_particulars(project), ReportParticulars{});
+    const auto same = header_texts_with_particulars(project, ReportParticulars{});
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->text1, "batch=1;k=2.0;pumped=curve");
+    EXPECT_EQ(same->text2, "");
+
+    ReportParticulars p;
+    p.witness_unit = "江南监理有限公司";
+    p.witness = "李四 (A=B; 100%)";
+    p.witness_certificate = "JZ-2026-017";
+    p.test_category = "委托检测";
+    p.calibration_before = "80";
+    p.calibration_after = "79.5";
+    p.tester = "张工";
+    const auto written = header_texts_with_particulars(project, p);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->text1.starts_with("batch=1;k=2.0;pumped=curve;witness_unit=%E6%B1%9F"));
+    EXPECT_NE(written->text1.find(";witness=%E6%9D%8E%E5%9B%9B%20(A%3DB%3B%20100%25);witness_cert=JZ-2026-017;"),
+              std::string::npos)
+        << written->text1;
+    EXPECT_NE(written->text1.find(";cal_before=80;cal_after=79.5;tester=%E5%BC%A0%E5%B7%A5"), std::string::npos);
+    EXPECT_EQ(written->text1.find("reviewer"), std::string::npos) << "an empty text writes nothing";
+    EXPECT_TRUE(parse_spare_text(written->text1)) << "the text keeps the spare texts' syntax";
+    project.reserved_text1 = written->text1;
+    EXPECT_EQ(read_report_particulars(project), p);
+    EXPECT_EQ(read_batch_data(project).settings.k, 2.0) << "the batch settings read as before";
+    EXPECT_EQ(read_evaluation_rules(project).pumped, PumpedRule::Curve);
+    EXPECT_TRUE(read_batch_data(project).unparsable.empty());
+
+    // Emptied again, the texts are what they were.
+    const auto cleared = header_texts_with_particulars(project, ReportParticulars{});
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->text1, "batch=1;k=2.0;pumped=curve");
+
+    // A line break typed into a name becomes a space; another program's note
+    // in the first text sends them to the second; two notes refuse them.
+    project.reserved_text1 = "a note";
+    ReportParticulars broken;
+    broken.approver = "王\n五";
+    const auto second = header_texts_with_particulars(project, broken);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text1, "a note");
+    project.reserved_text2 = second->text2;
+    EXPECT_EQ(read_report_particulars(project).approver, "王 五");
+    project.reserved_text2 = "another note";
+    EXPECT_FALSE(header_texts_with_particulars(project, broken));
+    EXPECT_TRUE(header_texts_with_particulars(project, ReportParticulars{})) << "nothing to write, nothing refused";
+}
+
+TEST(ReportParticularsText, AValueThatIsNotValidlyEncodedReadsAsEmpty) {
+    ReboundFile project;
+    project.reserved_text1 = "witness=%E6%9D;tester=%ZZ;reviewer=%4;approver=ok%21";
+    const ReportParticulars read = read_report_particulars(project);
+    EXPECT_EQ(read.witness, "\xE6\x9D");  // bytes, kept as they are encoded
+    EXPECT_EQ(read.tester, "");
+    EXPECT_EQ(read.reviewer, "");
+    EXPECT_EQ(read.approver, "ok!");
+}
+
+TEST(ReportParticularsText, CalibrationIsAPlainNumberUpTo100) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    for (const Case& c : {Case{"", true}, Case{"80", true}, Case{"79.5", true}, Case{"100", true},
+                          Case{"0", false}, Case{"100.1", false}, Case{"80,5", false}, Case{"-80", false},
+                          Case{"8e1", false}, Case{" 80", false}, Case{"abc", false}}) {
+        EXPECT_EQ(calibration_text_valid(c.text), c.valid) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace rebound

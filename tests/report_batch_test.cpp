@@ -96,10 +96,22 @@ TEST(ReportBatch, ComponentOfFewAreasAndFewComponentsWithoutLotSize) {
     ASSERT_FALSE(write_batch_data(p, settings, {}));
     const QStringList lines = text_lines(engine, p);
     const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("构件 3 的测区少于 5 个"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("测区少于 5 个的构件：3"))) << all.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("批量推定有效"))) << all.toStdString();
     // No lot size: the minimum of 10 components still warns.
     EXPECT_TRUE(all.contains(QStringLiteral("抽样提示：抽检构件 2 个，少于 10 个"))) << all.toStdString();
+}
+
+TEST(ReportBatch, BatchReportHeadsWithTheProjectsInspectionDate) {
+    ReportEngine engine;
+    ASSERT_TRUE(engine.load_from_file(test::shipped_template_path("rebound_batch1.grf")));
+    ReboundFile p = batch_project(true);
+    p.agent_date = "2026-12-11";
+    for (ComponentInfo& c : p.components) c.examine_date = "2026-05-20";
+    const QString all = text_lines(engine, p).join(QLatin1Char('\n'));
+    // 检测日期 is the project's date, never a component's test date.
+    EXPECT_TRUE(all.contains(QStringLiteral("检测日期：2026-12-11"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("2026-05-20"))) << all.toStdString();
 }
 
 TEST(ReportBatch, BatchReportListsTheTickedComponentsOnly) {

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "evaluation/spare_texts.h"
 #include "locale_support.h"
 #include "platform/dates.h"
 #include "report/record_feed.h"
@@ -458,6 +459,60 @@ TEST_F(ReportExport, RecordSheetExportsOneRowPerTestArea) {
 
 // Many and long strings make the shared string table run over into
 // continuation records, splitting strings between them.
+// The project's report particulars in every format of the shipped test
+// report and record sheet: the header's witness, category and calibration,
+// and the tester named on the signature line.
+TEST_F(ReportExport, ShippedReportsShowTheProjectsParticularsInEveryFormat) {
+    ReboundFile project = test::record_project();
+    ReportParticulars p;
+    p.witness_unit = "江南监理有限公司";
+    p.witness = "李四";
+    p.witness_certificate = "JZ-017";
+    p.test_category = "委托检测";
+    p.calibration_before = "80.5";
+    p.calibration_after = "79.5";
+    p.tester = "张工";
+    project.reserved_text1 = header_texts_with_particulars(project, p)->text1;
+    const QStringList values = {QString::fromUtf8("江南监理有限公司"), QString::fromUtf8("李四"), QStringLiteral("JZ-017"),
+                                QString::fromUtf8("委托检测"), QStringLiteral("80.5"), QStringLiteral("79.5"),
+                                QString::fromUtf8("张工")};
+    for (const QString& name : {QStringLiteral("rebound_report1.grf"), QStringLiteral("rebound_record1.grf")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(engine.load_from_file(test::shipped_template_path(name.toLatin1().constData())));
+        // A feed of its own for each export: a feed is read once.
+        std::unique_ptr<ProjectFeed> records;
+        const auto fresh = [&] {
+            records = make_feed(engine.report_template(), project, test::fixed_clock());
+            records->bind(engine);
+            engine.set_fetch_record([&](bool& eof) { records->fetch_record(eof); });
+        };
+        std::map<QString, QString> formats;
+        fresh();
+        ASSERT_TRUE(engine.export_direct(ExportType::Text, dir.filePath("p.txt")));
+        QFile text(dir.filePath("p.txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        formats["text"] = QString::fromUtf8(text.readAll());
+#ifndef _WIN32
+        fresh();
+        ASSERT_TRUE(engine.export_pdf(dir.filePath("p.pdf")));
+        formats["pdf"] = QString::fromUtf8(*test::run_program("pdftotext", {"-enc", "UTF-8", dir.filePath("p.pdf"), "-"}))
+                             .remove(QLatin1Char(' '));
+        fresh();
+        ASSERT_TRUE(engine.export_direct(ExportType::Excel, dir.filePath("p.xls")));
+        QString cells;
+        for (const auto& [pos, cell] : read_with_freexl(dir.filePath("p.xls"))) {
+            cells += (cell.kind == ReadCell::Kind::Number ? QString::number(cell.number) : cell.text) + u'\n';
+        }
+        formats["excel"] = cells;
+#endif
+        for (const auto& [format, content] : formats) {
+            for (const QString& value : values) {
+                EXPECT_TRUE(content.contains(value)) << format.toStdString() << ": " << value.toStdString();
+            }
+        }
+    }
+}
+
 TEST(XlsWriter, LongAndManyStringsSurviveContinuationRecords) {
     xls::Workbook book;
     book.column_widths = {20, 20, 20};

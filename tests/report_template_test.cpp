@@ -56,8 +56,12 @@ TEST(ReportTemplate, ShippedTemplateDefinesTheTwentyTwoFieldsWithTheirTypes) {
     }
     for (const Column& c : t->detail.columns) shown.insert(c.field);
     // All but the construction date, which the window cannot edit: the
-    // project keeps the day it was made there, no day of casting.
-    EXPECT_EQ(shown.size(), ReportFeed::kFieldCount);
+    // project keeps the day it was made there, no day of casting; and the
+    // project's report particulars.
+    const char* const particulars[] = {"witness_unit",    "witness",           "witness_certificate",
+                                       "test_category",   "calibration_before", "calibration_after"};
+    for (const char* name : particulars) EXPECT_TRUE(shown.count(t->field_index(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(shown.size(), ReportFeed::kFieldCount + std::size(particulars));
     EXPECT_FALSE(shown.count(t->field_index("construction_date")));
     EXPECT_TRUE(shown.count(t->field_index("agent_date")));
     EXPECT_EQ(t->detail.columns.size(), 7u);

@@ -13,6 +13,7 @@
 
 #include "curve_fixtures.h"
 #include "evaluation/evaluation.h"
+#include "evaluation/spare_texts.h"
 #include "locale_support.h"
 #include "platform/dates.h"
 #include "platform/qt_bridge.h"
@@ -86,6 +87,7 @@ private slots:
     void typedReadings_data();
     void typedReadings();
     void evaluationRulesFromTheProjectPanel();
+    void reportParticularsFromTheProjectPanel();
     void typedResultsAreThrownAway();
     void selectorsWriteIndexAndText_data();
     void selectorsWriteIndexAndText();
@@ -414,13 +416,17 @@ void CalculationTest::typedReadings_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("in range") << "42" << 42 << "42";
-    QTest::newRow("largest") << "255" << 255 << "255";
-    QTest::newRow("too large") << "300" << 255 << "255";
-    QTest::newRow("negative") << "-5" << 0 << "0";
-    // Not a reading: the cell shows the reading it holds again.
-    QTest::newRow("not a number") << "4x" << 36 << "36";
-    QTest::newRow("decimal") << "36.5" << 36 << "36";
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("in range") << "42" << 42 << "42" << false;
+    QTest::newRow("largest") << "255" << 255 << "255" << false;
+    QTest::newRow("smallest") << "0" << 0 << "0" << false;
+    // Not a reading: nothing is stored, the cell shows the reading it holds
+    // again and the operator is told; never turned into another number.
+    QTest::newRow("too large") << "300" << 36 << "36" << true;
+    QTest::newRow("negative") << "-5" << 36 << "36" << true;
+    QTest::newRow("not a number") << "4x" << 36 << "36" << true;
+    QTest::newRow("decimal") << "36.5" << 36 << "36" << true;
+    QTest::newRow("comma decimal") << "36,5" << 36 << "36" << true;
 }
 
 void CalculationTest::evaluationRulesFromTheProjectPanel() {
@@ -447,16 +453,62 @@ void CalculationTest::evaluationRulesFromTheProjectPanel() {
     QVERIFY(doc_project(*window).reserved_text1.empty());
 }
 
+// The report particulars: offered in edit mode only, each box left is one
+// undo step, a calibration that is no anvil's reading is not taken.
+void CalculationTest::reportParticularsFromTheProjectPanel() {
+    start({measured_component()});
+    QVERIFY(!window->findChild<QLineEdit*>(QStringLiteral("txt_witness"))->isVisibleTo(window.get()));
+    startEditing({measured_component()});
+    const auto typeInto = [&](const char* name, const QString& text) {
+        auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        QVERIFY(box && box->isVisibleTo(window.get()));
+        box->setFocus();
+        box->selectAll();
+        box->insert(text);  // as typed: through the box's validator (keyClicks knows no Chinese)
+        QTest::keyClick(box, Qt::Key_Tab);  // leaving the box ends the edit
+    };
+    typeInto("txt_witness", QString::fromUtf8("李四"));
+    typeInto("txt_calibration_before", QStringLiteral("80.5"));
+    const ReportParticulars typed = window->Document().reportParticulars();
+    QCOMPARE(typed.witness, std::string("李四"));
+    QCOMPARE(typed.calibration_before, std::string("80.5"));
+    QVERIFY(window->Document().isModified());
+    // Out of the anvil's range: the stored value comes back, and a message
+    // says why.
+    QVERIFY(prompts->messages.isEmpty());
+    typeInto("txt_calibration_after", QStringLiteral("150"));
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_after"))->text(), QString());
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY(prompts->messages.first().contains(QStringLiteral("\"150\" was not kept")));
+    // A comma typed as the decimal point is the point, stored and shown so.
+    typeInto("txt_calibration_after", QStringLiteral("79,5"));
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string("79.5"));
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_after"))->text(), QStringLiteral("79.5"));
+    window->Document().undo();
+    QCOMPARE(window->Document().reportParticulars().calibration_after, std::string());
+    window->Document().undo();
+    QCOMPARE(window->Document().reportParticulars().calibration_before, std::string());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_calibration_before"))->text(), QString());
+    window->Document().undo();
+    QVERIFY(doc_project(*window).reserved_text1.empty());
+    QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("txt_witness"))->text(), QString());
+}
+
 void CalculationTest::typedReadings() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
     QFETCH(QString, cell);
+    QFETCH(bool, refused);
     ComponentInfo c = measured_component();
     c.areas[1].readings[4] = 36;
     startEditing({c});
     typeInCell(5, 2, typed);
     QCOMPARE(int(doc_project(*window).components[0].areas[1].readings[4]), stored);
     QCOMPARE(grid_text(*window, 5, 2), cell);
+    const QStringList refusals = prompts->messages.filter(QStringLiteral("was not kept"));
+    QCOMPARE(refusals.size(), refused ? 1 : 0);
+    if (refused) QVERIFY(refusals.first().contains(QLatin1Char('"') + typed + QLatin1Char('"')));
     // Only that reading changes, and its area is marked as typed by hand.
     ComponentInfo expected = c;
     expected.areas[1].readings[4] = static_cast<std::uint8_t>(stored);
@@ -521,11 +573,11 @@ void CalculationTest::selectorsWriteIndexAndText() {
     clickCell(column, 3);
     QVERIFY(box->isVisible());
     QCOMPARE(box->currentIndex(), shownIndex);
-    // Placed over its cell, one pixel to the left, four wider, 60 taller.
+    // Placed exactly over its own cell, one row high, covering no neighbour.
     QWidget* panel = child<QWidget>(*window, "pnl_grid");
     const QRect cell = area_table(*window)->visualRect(area_table(*window)->model()->index(2, column));
     const QPoint corner = area_table(*window)->viewport()->mapTo(panel, cell.topLeft());
-    QCOMPARE(box->geometry(), QRect(corner.x() - 1, corner.y(), cell.width() + 4, cell.height() + 60));
+    QCOMPARE(box->geometry(), QRect(corner, cell.size()));
     QCOMPARE(box->parentWidget(), panel);
 
     // Another column hides the selector again.

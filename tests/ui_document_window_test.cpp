@@ -133,6 +133,11 @@ void DocumentWindowTest::captionShowsTheFileAndUnsavedChanges() {
     QCOMPARE(w.windowTitle(), kCaption + QStringLiteral(" - site.prj"));
     child<QCheckBox>(w, "chk_pump_tag")->click();
     QCOMPARE(w.windowTitle(), kCaption + QStringLiteral(" - site.prj*"));
+    // The pumped box re-evaluates the component; without a curve here it
+    // says once that the figures were not recalculated.
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY2(prompts->messages.takeFirst().startsWith(QStringLiteral("The figures were not recalculated")),
+             "the pumped box re-evaluates");
     trigger(w, "FileSave1");
     trigger(w, "act_remove_component");
     QCOMPARE(w.windowTitle(), kCaption + QStringLiteral(" - site.prj*"));

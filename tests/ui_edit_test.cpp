@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -54,6 +56,8 @@ private slots:
     void componentEnteredByHandSavesAndReopens();
     void settingsThatCannotBeWrittenAreSaidOnce();
     void undoInATextBoxUndoesTheDocumentsSteps();
+    void deleteAreaTakesTheChosenAreas();
+    void tickingPumpedRecalculates();
 
 private:
     void startEditing() {
@@ -311,6 +315,86 @@ void EditModeTest::undoInATextBoxUndoesTheDocumentsSteps() {
     QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(serial->text(), QStringLiteral("R-7"));
     QCOMPARE(doc_project(w).report_serial, std::string("R-7"));
+}
+
+// Delete Area takes the areas chosen in the grid (the current one when no
+// cell is selected), asks first for more than one, and the figures follow in
+// the same undo step.
+void EditModeTest::deleteAreaTakesTheChosenAreas() {
+    QVERIFY(folder->installCurve());
+    ComponentInfo c = rising_component();
+    for (const std::uint8_t base : {40, 50}) {
+        AreaData a = c.areas[0];
+        for (std::size_t k = 0; k < a.readings.size(); ++k) a.readings[k] = static_cast<std::uint8_t>(base + k % 3);
+        c.add_area(a);
+    }
+    TSDIAppForm& w = *window;
+    ReboundFile p(today());
+    p.add_component(c);
+    set_project(w, p);
+    startEditing();
+    QCOMPARE(box(w, "txt_mfcu")->text(), QStringLiteral("0.0"));  // never evaluated
+
+    // The current area 2, nothing selected: areas 1 and 3 stay.
+    area_table(w)->setCurrentCell(1, 3, QItemSelectionModel::NoUpdate);
+    area_table(w)->clearSelection();
+    trigger(w, "act_remove_area");
+    QVERIFY(prompts->questions.isEmpty());
+    const ComponentInfo& after = doc_project(w).components[0];
+    QCOMPARE(int(after.area_count()), 2);
+    QCOMPARE(int(after.areas[0].readings[0]), 30);
+    QCOMPARE(int(after.areas[1].readings[0]), 50);
+    QCOMPARE(box(w, "txt_area_number")->text(), QStringLiteral("2"));
+    QVERIFY2(box(w, "txt_mfcu")->text() != QStringLiteral("0.0"), "the figures follow in the same step");
+    QCOMPARE(w.Document().undoText(), QStringLiteral("Delete Area"));
+    trigger(w, "EditUndo1");
+    QCOMPARE(int(doc_project(w).components[0].area_count()), 3);
+    QCOMPARE(box(w, "txt_mfcu")->text(), QStringLiteral("0.0"));
+
+    // Areas 1 and 2 selected: asked first; No keeps them, Yes deletes both.
+    area_table(w)->clearSelection();
+    area_table(w)->setRangeSelected(QTableWidgetSelectionRange(0, 2, 1, 5), true);
+    prompts->questionAnswers.push_back(QMessageBox::No);
+    trigger(w, "act_remove_area");
+    QCOMPARE(prompts->questions.size(), 1);
+    QVERIFY2(prompts->questions.first().contains(QStringLiteral("(1, 2)")), qPrintable(prompts->questions.first()));
+    QCOMPARE(int(doc_project(w).components[0].area_count()), 3);
+    prompts->questionAnswers.push_back(QMessageBox::Yes);
+    trigger(w, "act_remove_area");
+    QCOMPARE(int(doc_project(w).components[0].area_count()), 1);
+    QCOMPARE(int(doc_project(w).components[0].areas[0].readings[0]), 50);
+    QCOMPARE(w.Document().undoText(), QStringLiteral("Delete 2 Areas"));
+}
+
+// Ticking 泵送 evaluates the component in the same undo step, as a typed
+// reading does; Undo gives the figures back with the tick.
+void EditModeTest::tickingPumpedRecalculates() {
+    QVERIFY(folder->installCurve());
+    TSDIAppForm& w = *window;
+    ReboundFile p(today());
+    ComponentInfo c = rising_component();
+    c.pump_tag = 0;
+    p.add_component(c);
+    set_project(w, p);
+    startEditing();
+    trigger(w, "act_single_caculate");
+    const QString unpumped = box(w, "txt_mfcu")->text();
+    const float unpumpedAvg = doc_project(w).components[0].strength_avg;
+    QVERIFY(unpumped != QStringLiteral("0.0"));
+
+    child<QCheckBox>(w, "chk_pump_tag")->click();
+    QCOMPARE(int(doc_project(w).components[0].pump_tag), 1);
+    QVERIFY(doc_project(w).components[0].strength_avg > unpumpedAvg);
+    QVERIFY(box(w, "txt_mfcu")->text() != unpumped);
+    QCOMPARE(w.Document().undoText(), QStringLiteral("Edit Pumped Concrete"));
+    QVERIFY(prompts->messages.isEmpty());
+
+    trigger(w, "EditUndo1");
+    QVERIFY(!child<QCheckBox>(w, "chk_pump_tag")->isChecked());
+    QCOMPARE(box(w, "txt_mfcu")->text(), unpumped);
+    trigger(w, "EditRedo1");
+    QVERIFY(child<QCheckBox>(w, "chk_pump_tag")->isChecked());
+    QVERIFY(box(w, "txt_mfcu")->text() != unpumped);
 }
 
 QTEST_MAIN(EditModeTest)

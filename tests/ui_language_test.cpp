@@ -329,7 +329,12 @@ void LanguageTest::chineseWindowUsesTheFieldsTerms() {
                              "测强曲线：", "推定值：", "最小值：", "平均值：", "标准差："}) {
         QVERIFY2(labels.contains(QString::fromUtf8(term)), term);
     }
+    // Two dates, two names: the project's inspection date once, the
+    // component's test date in the panel and the list.
+    QCOMPARE(labels.count(QString::fromUtf8("检测日期：")), 1);
+    QCOMPARE(labels.count(QString::fromUtf8("测试日期：")), 1);
     QCOMPARE(component_list(w)->horizontalHeaderItem(1)->text(), QString::fromUtf8("构件名称"));
+    QCOMPARE(component_list(w)->horizontalHeaderItem(2)->text(), QString::fromUtf8("测试日期"));
 
     // The grid: titles and the tested surface of each area.
     ComponentInfo c = component_with_areas("KZ-1", 3);

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,6 +92,7 @@ private slots:
     void deleteComponentNeedsASelectionAndTwoComponents();
     void onlyTheLeftButtonSelectsARow();
     void createComponentAndAreas();
+    void theTwoDatesHaveNamesOfTheirOwn();
     void saveAsAppendsTheProjectExtension_data();
     void saveAsAppendsTheProjectExtension();
     void saveWithAFileNameWritesThePanelAsItStands();
@@ -399,6 +401,19 @@ void MainWindowTest::createComponentAndAreas() {
     QCOMPARE(grid_text(w, 1, 1), QString());
     trigger(w, "act_remove_area");  // nothing left to remove
     QCOMPARE(box(w, "txt_area_number")->text(), QStringLiteral("0"));
+}
+
+// The project's inspection date and each component's test date are named
+// apart: "Measurement Date:" in the project panel, "Test Date" in the
+// component panel and the list.
+void MainWindowTest::theTwoDatesHaveNamesOfTheirOwn() {
+    TSDIAppForm& w = *window;
+    QStringList labels;
+    for (const QLabel* label : w.findChildren<QLabel*>()) labels << label->text();
+    QCOMPARE(labels.count(QStringLiteral("Measurement Date:")), 1);
+    QCOMPARE(labels.count(QStringLiteral("Test Date:")), 1);
+    QVERIFY(!labels.contains(QStringLiteral("Date:")));
+    QCOMPARE(component_list(w)->horizontalHeaderItem(2)->text(), QStringLiteral("Test Date"));
 }
 
 void MainWindowTest::saveAsAppendsTheProjectExtension_data() {

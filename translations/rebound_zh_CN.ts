@@ -751,6 +751,53 @@ Depth</source>
         <source>Conditions entered at the desk</source>
         <translation>测试条件为手工录入</translation>
     </message>
+    <message>
+        <source>A rebound reading is a whole number from 0 to 255; &quot;%1&quot; was not kept.</source>
+        <translation>回弹值应为 0～255 的整数，“%1”未保存。</translation>
+    </message>
+</context>
+<context>
+    <name>rebound::BatchTableModel</name>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Component</source>
+        <translation>构件</translation>
+    </message>
+    <message>
+        <source>Areas</source>
+        <translation>测区数</translation>
+    </message>
+    <message>
+        <source>Mean (MPa)</source>
+        <translation>平均值(MPa)</translation>
+    </message>
+    <message>
+        <source>SD (MPa)</source>
+        <translation>标准差(MPa)</translation>
+    </message>
+    <message>
+        <source>Min (MPa)</source>
+        <translation>最小值(MPa)</translation>
+    </message>
+    <message>
+        <source>Estimate (MPa)</source>
+        <translation>推定值(MPa)</translation>
+    </message>
+    <message>
+        <source>Corrected mean</source>
+        <translation>修正后平均值</translation>
+    </message>
+    <message>
+        <source>Corrected min</source>
+        <translation>修正后最小值</translation>
+    </message>
+    <message>
+        <source>Corrected estimate</source>
+        <translation>修正后推定值</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ComponentList</name>
@@ -763,10 +810,6 @@ Depth</source>
         <translation>构件名称</translation>
     </message>
     <message>
-        <source>Date&amp;Time</source>
-        <translation>检测日期</translation>
-    </message>
-    <message>
         <source>Holds readings typed or changed by hand</source>
         <translation>含手工录入或修改的回弹值</translation>
     </message>
@@ -774,16 +817,16 @@ Depth</source>
         <source>Not recalculated</source>
         <translation>未重新计算</translation>
     </message>
+    <message>
+        <source>Test Date</source>
+        <translation>测试日期</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ComponentPanel</name>
     <message>
         <source>Component Name:</source>
         <translation>构件名称：</translation>
-    </message>
-    <message>
-        <source>Date:</source>
-        <translation>检测日期：</translation>
     </message>
     <message>
         <source>Test Ares Numbers:</source>
@@ -827,6 +870,122 @@ Description</source>
     <message>
         <source>Not recalculated</source>
         <translation>未重新计算</translation>
+    </message>
+    <message>
+        <source>Test Date:</source>
+        <extracomment>The component&apos;s own date, the day its device file was made; the project&apos;s inspection date is &quot;Measurement Date:&quot;.</extracomment>
+        <translation>测试日期：</translation>
+    </message>
+</context>
+<context>
+    <name>rebound::Message</name>
+    <message>
+        <source>the batch holds no component</source>
+        <translation>批中没有构件</translation>
+    </message>
+    <message>
+        <source>components without test areas: %1</source>
+        <translation>没有测区的构件：%1</translation>
+    </message>
+    <message>
+        <source>test areas outside the range of the curve, without a strength (component/area): %1</source>
+        <translation>测区超出测强曲线范围，无换算强度（构件/测区）：%1</translation>
+    </message>
+    <message>
+        <source>fewer than 2 test areas: no standard deviation</source>
+        <translation>测区少于 2 个，无法计算标准差</translation>
+    </message>
+    <message>
+        <source>mean below %1 MPa and standard deviation above %2 MPa</source>
+        <translation>平均值小于 %1 MPa 且标准差大于 %2 MPa</translation>
+    </message>
+    <message>
+        <source>mean from %1 to %2 MPa and standard deviation above %3 MPa</source>
+        <translation>平均值在 %1～%2 MPa 之间且标准差大于 %3 MPa</translation>
+    </message>
+    <message>
+        <source>%1 of %2 components inspected, fewer than 30 % of the batch (at least %3)</source>
+        <translation>抽检构件 %1 个，少于批总数 %2 个的 30%（至少 %3 个）</translation>
+    </message>
+    <message>
+        <source>%1 components inspected, fewer than the %2 a batch needs</source>
+        <translation>抽检构件 %1 个，少于 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 component inspected, fewer than the %2 a batch needs</source>
+        <translation>抽检构件 %1 个，少于 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 of %2 components inspected: a batch of fewer than 10 components is inspected in full</source>
+        <translation>批总数 %2 个，少于 10 个时应全数检测（已检 %1 个）</translation>
+    </message>
+    <message>
+        <source>%1 components inspected, more than the %2 the batch holds</source>
+        <translation>抽检构件 %1 个，多于批总数 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 cores, a correction needs at least %2</source>
+        <translation>芯样 %1 个，修正至少需要 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 core, a correction needs at least %2</source>
+        <translation>芯样 %1 个，修正至少需要 %2 个</translation>
+    </message>
+    <message>
+        <source>a core names component %1, which the project does not hold</source>
+        <translation>芯样所在的构件 %1 不存在</translation>
+    </message>
+    <message>
+        <source>a core names component %1, which is not in the batch</source>
+        <translation>芯样所在的构件 %1 不在批中</translation>
+    </message>
+    <message>
+        <source>a core names component %1, area %2, which the component does not hold</source>
+        <translation>芯样所在的构件 %1 测区 %2 不存在</translation>
+    </message>
+    <message>
+        <source>the core at component %1, area %2 lies at an area without a strength</source>
+        <translation>构件 %1 测区 %2 的芯样所在测区没有换算强度</translation>
+    </message>
+    <message>
+        <source>the core at component %1, area %2 has a strength of %3 MPa, outside 0 to %4 MPa</source>
+        <translation>构件 %1 测区 %2 的芯样强度 %3 MPa 不在 0～%4 MPa 之内</translation>
+    </message>
+    <message>
+        <source>two cores at component %1, area %2</source>
+        <translation>构件 %1 测区 %2 有两个芯样</translation>
+    </message>
+    <message>
+        <source>expected component,area,strength: two whole numbers and a strength in MPa</source>
+        <translation>应为“构件,测区,强度”：两个整数和一个以 MPa 计的强度</translation>
+    </message>
+    <message>
+        <source>components and areas are numbered from 1</source>
+        <translation>构件和测区从 1 起编号</translation>
+    </message>
+    <message>
+        <source>a core strength must lie above 0 and at most %1 MPa</source>
+        <translation>芯样强度应大于 0 且不超过 %1 MPa</translation>
+    </message>
+    <message>
+        <source>neither spare text of the project header can take the batch settings: both hold something else, which is kept as it is</source>
+        <translation>工程的两个备用文本都已存有其他内容，无法保存批量设置；其内容保持不变</translation>
+    </message>
+    <message>
+        <source>the spare text of component %1 cannot take cores: it holds something else, which is kept as it is</source>
+        <translation>构件 %1 的备用文本已存有其他内容，无法保存芯样；其内容保持不变</translation>
+    </message>
+    <message>
+        <source>components with fewer than %1 test areas: %2</source>
+        <translation>测区少于 %1 个的构件：%2</translation>
+    </message>
+    <message>
+        <source>test areas with a stored strength outside 0 to %1 MPa or not a number (component/area): %2</source>
+        <translation>测区强度超出 0～%1 MPa 或不是数值（构件/测区）：%2</translation>
+    </message>
+    <message>
+        <source>the estimate is not a strength above 0 MPa</source>
+        <translation>推定值不是大于 0 MPa 的强度</translation>
     </message>
 </context>
 <context>
@@ -915,6 +1074,18 @@ Description</source>
         <source>Evaluation Rules</source>
         <translation>计算规则</translation>
     </message>
+    <message>
+        <source>Edit Report Particulars</source>
+        <translation>编辑报告信息</translation>
+    </message>
+    <message>
+        <source>Delete Area</source>
+        <translation>删除测区</translation>
+    </message>
+    <message>
+        <source>Delete %1 Areas</source>
+        <translation>删除 %1 个测区</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ProjectPanel</name>
@@ -982,6 +1153,46 @@ Production Departmen</source>
         <source>Means in exact decimals rounded to 0.1, the representative carbonation depth rounded to the nearest 0.5 mm and used for every area</source>
         <translation>平均值按十进制精确计算并修约至 0.1，碳化深度代表值修约至最近的 0.5 mm 并用于全部测区</translation>
     </message>
+    <message>
+        <source>Witness Unit:</source>
+        <translation>见证单位：</translation>
+    </message>
+    <message>
+        <source>Witness:</source>
+        <translation>见证人：</translation>
+    </message>
+    <message>
+        <source>Witness Certificate No.:</source>
+        <translation>见证人证书号：</translation>
+    </message>
+    <message>
+        <source>Test Category:</source>
+        <translation>检测类别：</translation>
+    </message>
+    <message>
+        <source>Calibration Before:</source>
+        <translation>检测前率定值：</translation>
+    </message>
+    <message>
+        <source>Calibration After:</source>
+        <translation>检测后率定值：</translation>
+    </message>
+    <message>
+        <source>Tester:</source>
+        <translation>检测：</translation>
+    </message>
+    <message>
+        <source>Reviewer:</source>
+        <translation>审核：</translation>
+    </message>
+    <message>
+        <source>Approver:</source>
+        <translation>批准：</translation>
+    </message>
+    <message>
+        <source>A calibration value is a number above 0 and at most 100; &quot;%1&quot; was not kept.</source>
+        <translation>率定值应为大于 0 且不大于 100 的数，“%1”未保存。</translation>
+    </message>
 </context>
 <context>
     <name>rebound::ReportCommands</name>
@@ -1020,84 +1231,12 @@ Production Departmen</source>
 <context>
     <name>rebound::TBatchForm</name>
     <message>
-        <source>no component is ticked</source>
-        <translation>没有勾选构件</translation>
-    </message>
-    <message>
-        <source>components without test areas: %1</source>
-        <translation>构件没有测区：%1</translation>
-    </message>
-    <message>
-        <source>test areas outside the range of the curve (component/area): %1</source>
-        <translation>测区超出测强曲线范围（构件/测区）：%1</translation>
-    </message>
-    <message>
-        <source>fewer than 2 test areas, no standard deviation</source>
-        <translation>测区少于 2 个，无法计算标准差</translation>
-    </message>
-    <message>
-        <source>mean below %1 MPa and standard deviation above %2 MPa</source>
-        <translation>平均值小于 %1 MPa 且标准差大于 %2 MPa</translation>
-    </message>
-    <message>
-        <source>mean from %1 to %2 MPa and standard deviation above %3 MPa</source>
-        <translation>平均值在 %1～%2 MPa 之间且标准差大于 %3 MPa</translation>
-    </message>
-    <message>
         <source>The batch estimate is valid.</source>
         <translation>批量推定有效。</translation>
     </message>
     <message>
         <source>The batch estimate is not valid; judge the components one by one: %1.</source>
         <translation>批量推定无效，应按单个构件推定：%1。</translation>
-    </message>
-    <message>
-        <source>%1 of %2 components inspected, fewer than 30 % of the batch (at least %3).</source>
-        <translation>抽检构件 %1 个，少于批总数 %2 个的 30%（至少 %3 个）。</translation>
-    </message>
-    <message>
-        <source>%1 components inspected, fewer than %2.</source>
-        <translation>抽检构件 %1 个，少于 %2 个。</translation>
-    </message>
-    <message>
-        <source>A batch of fewer than 10 components is inspected in full: %1 of %2 inspected.</source>
-        <translation>批总数少于 10 个时应全数检测：已检 %1 个，共 %2 个。</translation>
-    </message>
-    <message>
-        <source>%1 components inspected, more than the %2 the batch holds.</source>
-        <translation>抽检构件 %1 个，多于批总数 %2 个。</translation>
-    </message>
-    <message>
-        <source>component %1, area %2</source>
-        <translation>构件 %1 测区 %2</translation>
-    </message>
-    <message>
-        <source>No correction: %1 cores, at least %2 are needed.</source>
-        <translation>未修正：芯样 %1 个，至少需要 %2 个。</translation>
-    </message>
-    <message>
-        <source>No correction: a core names component %1, which the project does not hold.</source>
-        <translation>未修正：芯样所在的构件 %1 不存在。</translation>
-    </message>
-    <message>
-        <source>No correction: a core names component %1, which is not ticked.</source>
-        <translation>未修正：芯样所在的构件 %1 未勾选。</translation>
-    </message>
-    <message>
-        <source>No correction: a core names %1, which the project does not hold.</source>
-        <translation>未修正：芯样所在的%1不存在。</translation>
-    </message>
-    <message>
-        <source>No correction: the core at %1 lies at an area without a strength.</source>
-        <translation>未修正：%1的芯样所在测区没有换算强度。</translation>
-    </message>
-    <message>
-        <source>No correction: the core at %1 is not above 0 and at most %2 MPa.</source>
-        <translation>未修正：%1的芯样强度不在 0～%2 MPa 之内。</translation>
-    </message>
-    <message>
-        <source>No correction: two cores at %1.</source>
-        <translation>未修正：%1有两个芯样。</translation>
     </message>
     <message>
         <source>Correction amount</source>
@@ -1176,46 +1315,6 @@ Production Departmen</source>
         <translation>未填写</translation>
     </message>
     <message>
-        <source>No.</source>
-        <translation>序号</translation>
-    </message>
-    <message>
-        <source>Component</source>
-        <translation>构件</translation>
-    </message>
-    <message>
-        <source>Areas</source>
-        <translation>测区数</translation>
-    </message>
-    <message>
-        <source>Mean (MPa)</source>
-        <translation>平均值(MPa)</translation>
-    </message>
-    <message>
-        <source>SD (MPa)</source>
-        <translation>标准差(MPa)</translation>
-    </message>
-    <message>
-        <source>Min (MPa)</source>
-        <translation>最小值(MPa)</translation>
-    </message>
-    <message>
-        <source>Estimate (MPa)</source>
-        <translation>推定值(MPa)</translation>
-    </message>
-    <message>
-        <source>Corrected mean</source>
-        <translation>修正后平均值</translation>
-    </message>
-    <message>
-        <source>Corrected min</source>
-        <translation>修正后最小值</translation>
-    </message>
-    <message>
-        <source>Corrected estimate</source>
-        <translation>修正后推定值</translation>
-    </message>
-    <message>
         <source>Correction by cores or cubes</source>
         <translation>芯样或试块修正</translation>
     </message>
@@ -1288,28 +1387,28 @@ Production Departmen</source>
         <translation>该测区没有换算强度（超出测强曲线范围）。</translation>
     </message>
     <message>
-        <source>The change cannot be kept: %1. That spare text holds something else and is left as it is.</source>
-        <translation>无法保存此修改：%1。该备用文本中另有内容，保持原样。</translation>
-    </message>
-    <message>
-        <source>Line %1 of the pasted text is not a core: %2</source>
-        <translation>粘贴文本的第 %1 行不是芯样：%2</translation>
-    </message>
-    <message>
         <source>The clipboard holds no cores: copy rows of component number, area number and core strength.</source>
         <translation>剪贴板中没有芯样：请复制构件序号、测区号和芯样强度的行。</translation>
     </message>
     <message>
-        <source>test areas with a stored strength outside 0 to %1 MPa or not a number (component/area): %2</source>
-        <translation>测区强度超出 0～%1 MPa 或不是数值（构件/测区）：%2</translation>
+        <source>The change cannot be kept: %1.</source>
+        <translation>无法保存此修改：%1。</translation>
     </message>
     <message>
-        <source>the estimate is not a strength above 0 MPa</source>
-        <translation>推定值不是大于 0 MPa 的强度</translation>
+        <source>; </source>
+        <translation>；</translation>
     </message>
     <message>
-        <source>components with fewer than %1 test areas: %2</source>
-        <translation>测区少于 %1 个的构件：%2</translation>
+        <source>No correction: %1.</source>
+        <translation>未修正：%1。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Line %1 of the pasted text is not a core: %2.</source>
+        <translation>粘贴文本的第 %1 行不是芯样：%2。</translation>
     </message>
 </context>
 <context>
@@ -2148,6 +2247,10 @@ Reload it?</source>
     <message>
         <source>Edit the laboratory every report shows</source>
         <translation>编辑各报告所示的检测单位信息</translation>
+    </message>
+    <message>
+        <source>Delete the %1 selected test areas (%2)?</source>
+        <translation>删除选中的 %1 个测区（%2）？</translation>
     </message>
 </context>
 <context>

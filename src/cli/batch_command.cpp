@@ -191,7 +191,7 @@ int run_batch(AppContext& context, const QStringList& args) {
         if (!bytes) return fail(bytes.error());
         const CoreTable table = parse_core_table(*bytes);
         if (table.error_line != 0) {
-            return fail(cores_path, "line " + std::to_string(table.error_line) + ": " + table.error);
+            return fail(cores_path, "line " + std::to_string(table.error_line) + ": " + table.error.english);
         }
         if (table.cores.empty()) return fail(cores_path, "holds no cores");
         cores = table.cores;

@@ -567,6 +567,26 @@ bool ProjectDocument::removeLastArea(std::size_t component) {
     return changeComponent(component, tr("Remove Area"), [](ComponentInfo& c) { c.remove_last_area(); });
 }
 
+ProjectDocument::AreaEdit ProjectDocument::removeAreas(std::size_t component, std::vector<std::size_t> areas) {
+    const ComponentInfo* c = mProject.component(component);
+    if (c == nullptr) {
+        return {};
+    }
+    std::sort(areas.begin(), areas.end());
+    areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
+    areas.erase(std::lower_bound(areas.begin(), areas.end(), c->area_count()), areas.end());
+    if (areas.empty()) {
+        return {};
+    }
+    const QString step = areas.size() == 1 ? tr("Delete Area") : tr("Delete %1 Areas").arg(areas.size());
+    return changeEvaluated(component, step, [&areas](ComponentInfo& copy) {
+        // From the last one down, so that the positions still to go stay put.
+        for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+            copy.areas.erase(copy.areas.begin() + static_cast<std::ptrdiff_t>(*it));
+        }
+    });
+}
+
 void ProjectDocument::putComponent(std::size_t index, const ComponentInfo& value, bool notRecalculated) {
     mProject.components[index] = exact_copy(value);
     mNotRecalculated[index] = notRecalculated;
@@ -619,9 +639,11 @@ void ProjectDocument::setComponentCondition(std::size_t index, std::string condi
         [&condition](ComponentInfo& c) { c.component_condition = condition; }, kConditionKey);
 }
 
-void ProjectDocument::setPumpTag(std::size_t index, bool pumped) {
-    changeComponent(index, tr("Edit Pumped Concrete"),
-                    [pumped](ComponentInfo& c) { c.pump_tag = pumped ? 1 : 0; });
+ProjectDocument::AreaEdit ProjectDocument::setPumpTag(std::size_t index, bool pumped) {
+    // The pumped correction (or curve) enters every strength: the component
+    // is evaluated in the same step, as a typed reading is.
+    return changeEvaluated(index, tr("Edit Pumped Concrete"),
+                           [pumped](ComponentInfo& c) { c.pump_tag = pumped ? 1 : 0; });
 }
 
 void ProjectDocument::setListChecked(std::size_t index, bool checked) {
@@ -629,17 +651,24 @@ void ProjectDocument::setListChecked(std::size_t index, bool checked) {
         index, tr("Check Component"), [checked](ComponentInfo& c) { c.list_checked = checked ? 1 : 0; }, -1, true);
 }
 
-bool ProjectDocument::setBatchSettings(const BatchSettings& settings, std::string* problem) {
-    const auto header = header_texts_with(mProject, settings);
+bool ProjectDocument::setBatchSettings(const BatchSettings& settings, Message* problem) {
+    // k is kept as it is shown, to 0.001: a value stepped to 1.645 by
+    // arrows (1.6449999999999998) is stored and printed as 1.645.
+    BatchSettings stored = settings;
+    stored.k = round_to(settings.k, batch_rules::kKDecimals);
+    const auto header = header_texts_with(mProject, stored);
     if (!header) {
-        if (problem) *problem = "neither spare text of the project header can take the batch settings";
+        if (problem) *problem = batch_message("spare_header_refused", {});
         return false;
     }
     pushHeaderSpareTexts(tr("Batch Settings"), *header);
     return true;
 }
 
-bool ProjectDocument::setCores(const std::vector<CoreSample>& cores, std::string* problem) {
+bool ProjectDocument::setCores(const std::vector<CoreSample>& typed, Message* problem) {
+    // Core strengths are kept as they are shown, to 0.1 MPa.
+    std::vector<CoreSample> cores = typed;
+    for (CoreSample& core : cores) core.strength = round_tenth(core.strength);
     BatchState after = BatchStateCommand::of(mProject);
     for (std::size_t i = 0; i < mProject.components.size(); ++i) {
         const ComponentInfo& c = mProject.components[i];
@@ -647,7 +676,7 @@ bool ProjectDocument::setCores(const std::vector<CoreSample>& cores, std::string
             std::any_of(cores.begin(), cores.end(), [i](const CoreSample& s) { return s.component == i; });
         const auto text = component_text_with(c, i, cores);
         if (!text && has_cores) {
-            if (problem) *problem = "the spare text of component " + std::to_string(i + 1) + " cannot take cores";
+            if (problem) *problem = batch_message("spare_component_refused", {std::to_string(i + 1)});
             return false;
         }
         // A text that does not parse and is to take no cores stays as it is.
@@ -699,6 +728,13 @@ bool ProjectDocument::setEvaluationRules(const EvaluationRules& rules) {
     return true;
 }
 
+bool ProjectDocument::setReportParticulars(const ReportParticulars& particulars) {
+    const auto header = header_texts_with_particulars(mProject, particulars);
+    if (!header) return false;
+    pushHeaderSpareTexts(tr("Edit Report Particulars"), *header);
+    return true;
+}
+
 void ProjectDocument::pushHeaderSpareTexts(const QString& step, const HeaderSpareTexts& header) {
     BatchState before = BatchStateCommand::of(mProject);
     BatchState after = before;
@@ -732,21 +768,17 @@ ProjectDocument::Evaluated ProjectDocument::evaluateComponent(std::size_t index)
     return done;
 }
 
-ProjectDocument::AreaEdit ProjectDocument::editArea(std::size_t component, std::size_t area, const QString& step,
-                                                    const std::function<void(AreaData&)>& change) {
+ProjectDocument::AreaEdit ProjectDocument::changeEvaluated(std::size_t index, const QString& step,
+                                                           const std::function<void(ComponentInfo&)>& change) {
     AreaEdit edit;
-    const ComponentInfo* c = mProject.component(component);
-    if (c == nullptr || area >= c->area_count()) {
-        return edit;
-    }
     CurveProblem problem;
     Mark mark = Mark::Keep;
     edit.changed = changeComponent(
-        component, step,
+        index, step,
         [&](ComponentInfo& copy) {
-            AreaData before = copy.areas[area];
-            change(copy.areas[area]);
-            if (copy.areas[area] == before) {
+            const ComponentInfo before = exact_copy(copy);
+            change(copy);
+            if (copy == before) {
                 return;  // nothing to evaluate: the step is dropped
             }
             // The curve is asked only for a real change; it reads its file
@@ -765,6 +797,15 @@ ProjectDocument::AreaEdit ProjectDocument::editArea(std::size_t component, std::
         edit.curveProblem = std::move(problem);
     }
     return edit;
+}
+
+ProjectDocument::AreaEdit ProjectDocument::editArea(std::size_t component, std::size_t area, const QString& step,
+                                                    const std::function<void(AreaData&)>& change) {
+    const ComponentInfo* c = mProject.component(component);
+    if (c == nullptr || area >= c->area_count()) {
+        return {};
+    }
+    return changeEvaluated(component, step, [&](ComponentInfo& copy) { change(copy.areas[area]); });
 }
 
 ProjectDocument::AreaEdit ProjectDocument::setReading(std::size_t component, std::size_t area, std::size_t reading,

@@ -203,7 +203,6 @@ public:
     void setHeaderText(std::string ReboundFile::*field, std::string value);
     void setComponentName(std::size_t index, std::string name);
     void setComponentCondition(std::size_t index, std::string condition);
-    void setPumpTag(std::size_t index, bool pumped);
     void setListChecked(std::size_t index, bool checked);
     // The test date as a model date text, and the strength grade index
     // (grade 20 + 5 x index).
@@ -231,6 +230,13 @@ public:
     EvaluationRules evaluationRules() const { return read_evaluation_rules(mProject); }
     bool setEvaluationRules(const EvaluationRules& rules);
 
+    // What the reports say of the project beyond its header (witness, test
+    // category, calibration, signatories), kept in the header's spare texts;
+    // setting them is one undo step, none when nothing changes. False, with
+    // nothing changed, when neither header spare text can take them.
+    ReportParticulars reportParticulars() const { return read_report_particulars(mProject); }
+    bool setReportParticulars(const ReportParticulars& particulars);
+
     // Edits of one test area. With a usable evaluation curve the component
     // is evaluated in the same undo step, so that its results never lag
     // behind its readings; without one the results stay as they were and the
@@ -247,6 +253,13 @@ public:
     // (area_flags::kTypedReadings), a condition as entered at the desk
     // (kDeskConditions); Undo takes the mark back with the value.
     AreaEdit setAreaCondition(std::size_t component, std::size_t area, AreaCondition which, int index);
+    // Deletes the given areas of a component (positions from 0; repeated
+    // and missing ones are left out) in one undo step, evaluated as an edit
+    // is. Nothing changes for a component that does not exist or no area of it.
+    AreaEdit removeAreas(std::size_t component, std::vector<std::size_t> areas);
+    // The pumped mark enters the evaluation: the component is evaluated in
+    // the same undo step, as after a typed reading.
+    AreaEdit setPumpTag(std::size_t index, bool pumped);
 
     // ---- Batch --------------------------------------------------------------------
     // The batch settings and cores the project's spare texts hold, and the
@@ -256,9 +269,11 @@ public:
     // and cores go into the spare texts; false, with nothing changed and
     // `problem` naming the text, when a spare text that would have to change
     // does not parse.
-    bool setBatchSettings(const BatchSettings& settings, std::string* problem = nullptr);
+    // k is rounded to its 0.001 and core strengths to their 0.1 MPa before
+    // they are stored, so that the figure stored is the one shown.
+    bool setBatchSettings(const BatchSettings& settings, Message* problem = nullptr);
     // Replaces every core of the project (positions from 0).
-    bool setCores(const std::vector<CoreSample>& cores, std::string* problem = nullptr);
+    bool setCores(const std::vector<CoreSample>& cores, Message* problem = nullptr);
     // The ticks (list_checked) of every component at once, one flag per
     // component; a list of another length changes nothing.
     void setTicked(const std::vector<bool>& ticked);
@@ -305,6 +320,11 @@ private:
                          int mergeKey = -1, bool batchStep = false, const Mark* mark = nullptr);
     AreaEdit editArea(std::size_t component, std::size_t area, const QString& step,
                       const std::function<void(AreaData&)>& change);
+    // Changes one component in one undo step named `step` and, when it really
+    // changed, evaluates it in the same step (or marks it not recalculated
+    // when no curve can be had).
+    AreaEdit changeEvaluated(std::size_t index, const QString& step,
+                             const std::function<void(ComponentInfo&)>& change);
 
     const AppContext& mContext;
     std::string mNewProjectName;

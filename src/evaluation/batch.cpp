@@ -279,79 +279,179 @@ BatchEvaluation evaluate_batch(const ReboundFile& project, std::span<const std::
     return result;
 }
 
-std::string describe(const BatchReason& reason) {
+namespace {
+
+struct MessagePattern {
+    const char* code;
+    const char* english;
+};
+
+// Every batch message, once: the code and the English pattern that the
+// command-line tool prints and the catalogues translate.
+constexpr MessagePattern kBatchMessages[] = {
+    {"batch_no_components", REBOUND_TRANSLATE_NOOP("rebound::Message", "the batch holds no component")},
+    {"batch_components_without_areas",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "components without test areas: %1")},
+    {"batch_components_few_areas",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "components with fewer than %1 test areas: %2")},
+    {"batch_areas_outside_curve",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "test areas outside the range of the curve, without a strength (component/area): %1")},
+    {"batch_implausible_areas",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "test areas with a stored strength outside 0 to %1 MPa or not a number "
+                                                "(component/area): %2")},
+    {"batch_estimate_not_positive",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "the estimate is not a strength above 0 MPa")},
+    {"batch_too_few_areas",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "fewer than 2 test areas: no standard deviation")},
+    {"batch_low_mean_spread",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "mean below %1 MPa and standard deviation above %2 MPa")},
+    {"batch_mid_mean_spread",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "mean from %1 to %2 MPa and standard deviation above %3 MPa")},
+    {"sampling_below_share",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "%1 of %2 components inspected, fewer than 30 % of the batch (at least %3)")},
+    {"sampling_below_minimum",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "%1 components inspected, fewer than the %2 a batch needs")},
+    {"sampling_below_minimum_one",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "%1 component inspected, fewer than the %2 a batch needs")},
+    {"sampling_not_all",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "%1 of %2 components inspected: a batch of fewer than 10 components is inspected in full")},
+    {"sampling_more_than_lot",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "%1 components inspected, more than the %2 the batch holds")},
+    {"correction_too_few_pairs",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "%1 cores, a correction needs at least %2")},
+    {"correction_too_few_pairs_one",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "%1 core, a correction needs at least %2")},
+    {"correction_no_such_component",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "a core names component %1, which the project does not hold")},
+    {"correction_not_in_batch",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "a core names component %1, which is not in the batch")},
+    {"correction_no_such_area",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "a core names component %1, area %2, which the component does not hold")},
+    {"correction_area_without_strength",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "the core at component %1, area %2 lies at an area without a strength")},
+    {"correction_bad_strength",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "the core at component %1, area %2 has a strength of %3 MPa, outside 0 to %4 MPa")},
+    {"correction_same_area", REBOUND_TRANSLATE_NOOP("rebound::Message", "two cores at component %1, area %2")},
+    {"core_table_columns",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "expected component,area,strength: two whole numbers and a strength in MPa")},
+    {"core_table_numbering", REBOUND_TRANSLATE_NOOP("rebound::Message", "components and areas are numbered from 1")},
+    {"core_table_strength",
+     REBOUND_TRANSLATE_NOOP("rebound::Message", "a core strength must lie above 0 and at most %1 MPa")},
+    {"spare_header_refused",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "neither spare text of the project header can take the batch settings: "
+                            "both hold something else, which is kept as it is")},
+    {"spare_component_refused",
+     REBOUND_TRANSLATE_NOOP("rebound::Message",
+                            "the spare text of component %1 cannot take cores: it holds something else, "
+                            "which is kept as it is")},
+};
+
+}  // namespace
+
+Message batch_message(const char* code, std::vector<std::string> args) {
+    return coded(code, std::move(args), batch_message_pattern(code));
+}
+
+namespace {
+
+std::string number_from_one(std::size_t position) {
+    return std::to_string(position + 1);
+}
+
+}  // namespace
+
+const char* batch_message_pattern(std::string_view code) {
+    for (const MessagePattern& m : kBatchMessages) {
+        if (code == m.code) return m.english;
+    }
+    return nullptr;
+}
+
+Message message(const BatchReason& reason) {
     using Kind = BatchReason::Kind;
     switch (reason.kind) {
         case Kind::NoComponents:
-            return "the batch holds no component";
+            return batch_message("batch_no_components", {});
         case Kind::ComponentWithoutAreas:
-            return "components without test areas: " + numbers_from_one(reason.components);
+            return batch_message("batch_components_without_areas", {numbers_from_one(reason.components)});
         case Kind::ComponentFewAreas:
-            return "components with fewer than " + std::to_string(kMinComponentAreas) +
-                   " test areas: " + numbers_from_one(reason.components);
+            return batch_message("batch_components_few_areas",
+                                 {std::to_string(kMinComponentAreas), numbers_from_one(reason.components)});
         case Kind::AreaOutsideCurve:
-            return "test areas outside the range of the curve, without a strength (component/area): " +
-                   area_list(reason.areas);
+            return batch_message("batch_areas_outside_curve", {area_list(reason.areas)});
         case Kind::ImplausibleArea:
-            return "test areas with a stored strength outside 0 to " + strength_text(kMaxAreaStrength) +
-                   " MPa or not a number (component/area): " + area_list(reason.areas);
+            return batch_message("batch_implausible_areas", {strength_text(kMaxAreaStrength), area_list(reason.areas)});
         case Kind::EstimateNotPositive:
-            return "the estimate is not a strength above 0 MPa";
+            return batch_message("batch_estimate_not_positive", {});
         case Kind::TooFewAreas:
-            return "fewer than 2 test areas: no standard deviation";
+            return batch_message("batch_too_few_areas", {});
         case Kind::LowMeanSpread:
-            return "mean below " + strength_text(kLowMeanLimit) + " MPa and standard deviation above " +
-                   strength_text(kLowMeanMaxSd) + " MPa";
+            return batch_message("batch_low_mean_spread", {strength_text(kLowMeanLimit), strength_text(kLowMeanMaxSd)});
         case Kind::MidMeanSpread:
-            return "mean from " + strength_text(kLowMeanLimit) + " to " + strength_text(kHighMeanLimit) +
-                   " MPa and standard deviation above " + strength_text(kMidMeanMaxSd) + " MPa";
+            return batch_message("batch_mid_mean_spread", {strength_text(kLowMeanLimit), strength_text(kHighMeanLimit),
+                                                           strength_text(kMidMeanMaxSd)});
     }
     return {};
+}
+
+Message message(const SamplingWarning& warning) {
+    const std::string inspected = std::to_string(warning.inspected);
+    const std::string lot = std::to_string(warning.lot_size);
+    const std::string required = std::to_string(warning.required);
+    switch (warning.kind) {
+        case SamplingWarning::Kind::BelowShare:
+            return batch_message("sampling_below_share", {inspected, lot, required});
+        case SamplingWarning::Kind::BelowMinimum:
+            return batch_message(warning.inspected == 1 ? "sampling_below_minimum_one" : "sampling_below_minimum",
+                                 {inspected, required});
+        case SamplingWarning::Kind::NotAll:
+            return batch_message("sampling_not_all", {inspected, lot});
+        case SamplingWarning::Kind::MoreThanLot:
+            return batch_message("sampling_more_than_lot", {inspected, lot});
+    }
+    return {};
+}
+
+Message message(const CorrectionError& error) {
+    const std::string component = number_from_one(error.core.component);
+    const std::string area = number_from_one(error.core.area);
+    switch (error.kind) {
+        case CorrectionError::Kind::TooFewPairs:
+            return batch_message(error.pairs == 1 ? "correction_too_few_pairs_one" : "correction_too_few_pairs",
+                                 {std::to_string(error.pairs), std::to_string(kMinCorePairs)});
+        case CorrectionError::Kind::NoSuchComponent:
+            return batch_message("correction_no_such_component", {component});
+        case CorrectionError::Kind::NotInBatch:
+            return batch_message("correction_not_in_batch", {component});
+        case CorrectionError::Kind::NoSuchArea:
+            return batch_message("correction_no_such_area", {component, area});
+        case CorrectionError::Kind::AreaWithoutStrength:
+            return batch_message("correction_area_without_strength", {component, area});
+        case CorrectionError::Kind::BadStrength:
+            return batch_message("correction_bad_strength", {component, area, strength_text(error.core.strength),
+                                                             strength_text(kMaxCoreStrength)});
+        case CorrectionError::Kind::SameArea:
+            return batch_message("correction_same_area", {component, area});
+    }
+    return {};
+}
+
+std::string describe(const BatchReason& reason) {
+    return message(reason).english;
 }
 
 std::string describe(const SamplingWarning& warning) {
-    const std::string inspected = std::to_string(warning.inspected);
-    const std::string lot = std::to_string(warning.lot_size);
-    switch (warning.kind) {
-        case SamplingWarning::Kind::BelowShare:
-            return inspected + " of " + lot + " components inspected, fewer than 30 % of the batch (at least " +
-                   std::to_string(warning.required) + ")";
-        case SamplingWarning::Kind::BelowMinimum:
-            return inspected + (warning.inspected == 1 ? " component" : " components") +
-                   " inspected, fewer than the " + std::to_string(warning.required) + " a batch needs";
-        case SamplingWarning::Kind::NotAll:
-            return inspected + " of " + lot +
-                   " components inspected: a batch of fewer than 10 components is inspected in full";
-        case SamplingWarning::Kind::MoreThanLot:
-            return inspected + " components inspected, more than the " + lot + " the batch holds";
-    }
-    return {};
+    return message(warning).english;
 }
 
 std::string describe(const CorrectionError& error) {
-    const std::string at = "component " + std::to_string(error.core.component + 1) + ", area " +
-                           std::to_string(error.core.area + 1);
-    switch (error.kind) {
-        case CorrectionError::Kind::TooFewPairs:
-            return std::to_string(error.pairs) + (error.pairs == 1 ? " core" : " cores") +
-                   ", a correction needs at least " + std::to_string(kMinCorePairs);
-        case CorrectionError::Kind::NoSuchComponent:
-            return "a core names component " + std::to_string(error.core.component + 1) +
-                   ", which the project does not hold";
-        case CorrectionError::Kind::NotInBatch:
-            return "a core names component " + std::to_string(error.core.component + 1) +
-                   ", which is not in the batch";
-        case CorrectionError::Kind::NoSuchArea:
-            return "a core names " + at + ", which the component does not hold";
-        case CorrectionError::Kind::AreaWithoutStrength:
-            return "the core at " + at + " lies at an area without a strength";
-        case CorrectionError::Kind::BadStrength:
-            return "the core at " + at + " has a strength of " + strength_text(error.core.strength) +
-                   " MPa, outside 0 to " + strength_text(kMaxCoreStrength) + " MPa";
-        case CorrectionError::Kind::SameArea:
-            return "two cores at " + at;
-    }
-    return {};
+    return message(error).english;
 }
 
 CoreTable parse_core_table(std::string_view text) {
@@ -378,7 +478,7 @@ CoreTable parse_core_table(std::string_view text) {
         }
         const bool was_first = first_row;
         first_row = false;
-        const auto fail = [&](std::string message) {
+        const auto fail = [&](Message message) {
             table.cores.clear();
             table.error_line = line_number;
             table.error = std::move(message);
@@ -400,11 +500,11 @@ CoreTable parse_core_table(std::string_view text) {
             // Column titles: a first line that does not start with a number.
             const bool titles = was_first && (cells[0].empty() || cells[0].front() < '0' || cells[0].front() > '9');
             if (titles) continue;
-            return fail("expected component,area,strength: two whole numbers and a strength in MPa");
+            return fail(batch_message("core_table_columns", {}));
         }
-        if (numbers[0] == 0 || numbers[1] == 0) return fail("components and areas are numbered from 1");
+        if (numbers[0] == 0 || numbers[1] == 0) return fail(batch_message("core_table_numbering", {}));
         if (!(strength > 0.0 && strength <= kMaxCoreStrength)) {
-            return fail("a core strength must lie above 0 and at most " + strength_text(kMaxCoreStrength) + " MPa");
+            return fail(batch_message("core_table_strength", {strength_text(kMaxCoreStrength)}));
         }
         table.cores.push_back({numbers[0] - 1, numbers[1] - 1, strength});
     }

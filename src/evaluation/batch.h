@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/rebound_file.h"
+#include "platform/message.h"
 
 namespace rebound {
 
@@ -62,8 +63,10 @@ inline constexpr std::uint32_t kMaxLotSize = 1000000;
 inline bool k_in_range(double k) {
     return k >= kMinK && k <= kMaxK;
 }
-// Figures are shown and compared to 0.1 MPa, the coefficient to 0.001.
+// Figures are shown and compared to 0.1 MPa, the coefficient to 0.001; k is
+// entered and stored to 0.001, core strengths to 0.1 MPa.
 inline constexpr int kStrengthDecimals = 1;
+inline constexpr int kKDecimals = 3;
 inline constexpr int kCoefficientDecimals = 3;
 }  // namespace batch_rules
 
@@ -259,14 +262,27 @@ BatchEvaluation evaluate_batch(const ReboundFile& project, std::span<const std::
 struct CoreTable {
     std::vector<CoreSample> cores;
     std::size_t error_line = 0;  // from 1; 0 when the table was read
-    std::string error;           // English, one phrase
+    Message error;               // what is wrong with that line
 };
 CoreTable parse_core_table(std::string_view text);
 
-// The texts of the command-line tool and of the exports, in English.
+// The coded messages of the batch: why a verdict is not valid, the sampling
+// advice and why cores give no correction. The window and the reports word
+// them from their catalogues; describe() is the English of the command-line
+// tool and of the exports.
+Message message(const BatchReason& reason);
+Message message(const SamplingWarning& warning);
+Message message(const CorrectionError& error);
 std::string describe(const BatchReason& reason);
 std::string describe(const SamplingWarning& warning);
 std::string describe(const CorrectionError& error);
+// The English pattern of a batch message's code (%1, %2, ... its arguments),
+// the source text the catalogues translate in the context
+// kBatchMessageContext; nullptr for a code that is not the batch's.
+inline constexpr const char* kBatchMessageContext = "rebound::Message";
+const char* batch_message_pattern(std::string_view code);
+// The message of a batch code with its arguments.
+Message batch_message(const char* code, std::vector<std::string> args);
 // "amount" or "coefficient", as the command line and the spare texts write it.
 const char* method_name(CorrectionMethod method);
 std::optional<CorrectionMethod> method_from_name(std::string_view name);

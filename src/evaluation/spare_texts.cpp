@@ -375,6 +375,125 @@ std::optional<HeaderSpareTexts> header_texts_with_rules(const ReboundFile& proje
     return out;
 }
 
+namespace {
+
+// The keys of the report particulars, in the order they are written.
+struct ParticularKey {
+    std::string_view key;
+    std::string ReportParticulars::*member;
+};
+constexpr ParticularKey kParticularKeys[] = {
+    {"witness_unit", &ReportParticulars::witness_unit},
+    {"witness", &ReportParticulars::witness},
+    {"witness_cert", &ReportParticulars::witness_certificate},
+    {"category", &ReportParticulars::test_category},
+    {"cal_before", &ReportParticulars::calibration_before},
+    {"cal_after", &ReportParticulars::calibration_after},
+    {"tester", &ReportParticulars::tester},
+    {"reviewer", &ReportParticulars::reviewer},
+    {"approver", &ReportParticulars::approver},
+};
+
+bool is_particular_key(std::string_view key) {
+    return std::any_of(std::begin(kParticularKeys), std::end(kParticularKeys),
+                       [key](const ParticularKey& k) { return k.key == key; });
+}
+
+std::string percent_encode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f && c != '%' && c != ';' && c != '=') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> percent_decode(std::string_view text) {
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;  // a % without its two digits
+        const int high = digit(text[i + 1]);
+        const int low = digit(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+ReportParticulars read_report_particulars(const ReboundFile& project) {
+    ReportParticulars particulars;
+    // reserved_text2 first, so that reserved_text1 wins where both hold a key.
+    for (const std::string* text : {&project.reserved_text2, &project.reserved_text1}) {
+        const auto pairs = parse_spare_text(*text);
+        if (!pairs) continue;
+        for (const auto& [key, value] : *pairs) {
+            for (const ParticularKey& k : kParticularKeys) {
+                if (k.key != key) continue;
+                if (auto decoded = percent_decode(value)) particulars.*(k.member) = std::move(*decoded);
+            }
+        }
+    }
+    return particulars;
+}
+
+std::optional<HeaderSpareTexts> header_texts_with_particulars(const ReboundFile& project,
+                                                              const ReportParticulars& particulars) {
+    HeaderSpareTexts out{project.reserved_text1, project.reserved_text2};
+    const bool usable1 = parse_spare_text(project.reserved_text1).has_value();
+    const bool usable2 = parse_spare_text(project.reserved_text2).has_value();
+    for (auto [text, usable] : {std::pair{&out.text1, usable1}, std::pair{&out.text2, usable2}}) {
+        if (!usable) continue;
+        SparePairs pairs = *parse_spare_text(*text);
+        std::erase_if(pairs, [](const auto& p) { return is_particular_key(p.first); });
+        *text = format_spare_text(pairs);
+    }
+    SparePairs ours;
+    for (const ParticularKey& k : kParticularKeys) {
+        std::string value = particulars.*(k.member);
+        std::replace(value.begin(), value.end(), '\n', ' ');
+        std::replace(value.begin(), value.end(), '\r', ' ');
+        if (!value.empty()) ours.emplace_back(std::string(k.key), percent_encode(value));
+    }
+    if (ours.empty()) return out;
+    std::string* target = usable1 ? &out.text1 : usable2 ? &out.text2 : nullptr;
+    if (!target) return std::nullopt;
+    SparePairs pairs = *parse_spare_text(*target);
+    for (auto& [key, value] : ours) set_pair(pairs, key, value);
+    *target = format_spare_text(pairs);
+    return out;
+}
+
+bool calibration_text_valid(std::string_view text) {
+    if (text.empty()) return true;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
+        return false;
+    }
+    const auto value = parse_number(text);
+    return value && *value > 0.0 && *value <= 100.0;
+}
+
 Message kept_notice(const UnparsableSpareText& text) {
     switch (text.where) {
         case UnparsableSpareText::Where::HeaderText1:

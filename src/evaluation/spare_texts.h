@@ -111,6 +111,48 @@ EvaluationRules read_evaluation_rules(const ReboundFile& project);
 // than the default is to be written and neither header text parses.
 std::optional<HeaderSpareTexts> header_texts_with_rules(const ReboundFile& project, const EvaluationRules& rules);
 
+// What a laboratory's report says of the project beyond its header: the
+// witness unit (见证单位), the witness (见证人) and the number of the
+// witness's certificate, the test category (检测类别, such as 委托检测 or
+// 监督抽检), the hammer's calibration value before and after the test
+// (率定值 检测前 / 检测后, as typed: "80" or "79.5"), and the tester,
+// reviewer and approver of this report. UTF-8. Kept in the header spare
+// texts beside the batch settings, one pair per text that is not empty:
+//
+//     witness_unit=...;witness=...;witness_cert=...;category=...;
+//     cal_before=80;cal_after=79.5;tester=...;reviewer=...;approver=...
+//
+// A value's bytes outside printable ASCII, and "%", ";", "=" and the space,
+// are written as %XX (two upper-case hex digits), so that the pair keeps the
+// spare texts' syntax whatever script the name is written in. Empty texts
+// write nothing: a project without them keeps its spare texts as they were.
+struct ReportParticulars {
+    std::string witness_unit;
+    std::string witness;
+    std::string witness_certificate;
+    std::string test_category;
+    std::string calibration_before;
+    std::string calibration_after;
+    std::string tester;
+    std::string reviewer;
+    std::string approver;
+    bool operator==(const ReportParticulars&) const = default;
+};
+
+// The particulars the header texts hold; a text that does not parse, and a
+// value that is not validly %-encoded, give nothing (the other texts and
+// values still count).
+ReportParticulars read_report_particulars(const ReboundFile& project);
+// The header texts with the particulars written in (line breaks in a value
+// become spaces); nullopt when something is to be written and neither
+// header text parses.
+std::optional<HeaderSpareTexts> header_texts_with_particulars(const ReboundFile& project,
+                                                              const ReportParticulars& particulars);
+// A calibration value as the particulars take it: empty, or a plain decimal
+// number ("." whatever the locale) above 0 and at most 100, the range an
+// anvil's reading lies in.
+bool calibration_text_valid(std::string_view text);
+
 // That the text is kept and not used, and where it is ("the spare text of
 // component 3 is kept unchanged and not used"), as a coded phrase; its reason
 // follows it.

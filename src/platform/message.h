@@ -14,6 +14,11 @@
 
 namespace rebound {
 
+// Marks an English pattern for the translation catalogues: lupdate reads it as
+// QT_TRANSLATE_NOOP (cmake/Translations.cmake), the core uses the text as it
+// is, so that each sentence is written once in English.
+#define REBOUND_TRANSLATE_NOOP(context, text) text
+
 struct Message {
     std::string code;
     std::vector<std::string> args;

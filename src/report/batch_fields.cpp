@@ -6,6 +6,7 @@
 #include "evaluation/spare_texts.h"
 #include "model/number_text.h"
 #include "platform/qt_bridge.h"
+#include "report/report_texts.h"
 
 namespace rebound::report {
 
@@ -38,95 +39,27 @@ QString correction_head(const Correction& c) {
 
 }  // namespace
 
-QString reason_text(const BatchReason& reason) {
-    using Kind = BatchReason::Kind;
-    switch (reason.kind) {
-        case Kind::NoComponents:
-            return QStringLiteral("批中没有构件");
-        case Kind::ComponentWithoutAreas: {
-            QStringList numbers;
-            for (std::size_t c : reason.components) numbers << QString::number(c + 1);
-            return QStringLiteral("构件 %1 没有测区").arg(numbers.join(QStringLiteral("、")));
-        }
-        case Kind::ComponentFewAreas: {
-            QStringList numbers;
-            for (std::size_t c : reason.components) numbers << QString::number(c + 1);
-            return QStringLiteral("构件 %1 的测区少于 %2 个")
-                .arg(numbers.join(QStringLiteral("、")))
-                .arg(batch_rules::kMinComponentAreas);
-        }
-        case Kind::AreaOutsideCurve:
-        case Kind::ImplausibleArea: {
-            QStringList areas;
-            for (const BatchReason::AreaRef& a : reason.areas) {
-                areas << QStringLiteral("%1/%2").arg(a.component + 1).arg(a.area + 1);
-            }
-            if (reason.kind == Kind::ImplausibleArea) {
-                return QStringLiteral("测区强度超出 0～%1 MPa 或不是数值（构件/测区）：%2")
-                    .arg(tenth(batch_rules::kMaxAreaStrength), areas.join(QStringLiteral("、")));
-            }
-            return QStringLiteral("测区超出测强曲线范围（构件/测区）：%1").arg(areas.join(QStringLiteral("、")));
-        }
-        case Kind::EstimateNotPositive:
-            return QStringLiteral("推定值不是大于 0 MPa 的强度");
-        case Kind::TooFewAreas:
-            return QStringLiteral("测区少于 2 个，无法计算标准差");
-        case Kind::LowMeanSpread:
-            return QStringLiteral("平均值小于 %1 MPa 且标准差大于 %2 MPa")
-                .arg(tenth(batch_rules::kLowMeanLimit), tenth(batch_rules::kLowMeanMaxSd));
-        case Kind::MidMeanSpread:
-            return QStringLiteral("平均值在 %1～%2 MPa 之间且标准差大于 %3 MPa")
-                .arg(tenth(batch_rules::kLowMeanLimit), tenth(batch_rules::kHighMeanLimit),
-                     tenth(batch_rules::kMidMeanMaxSd));
-    }
-    return {};
+namespace {
+
+// The verdict, the sampling advice and the corrections word the core's coded
+// messages from the report catalogue, in Chinese as the report's other texts.
+const ReportTexts& chinese() {
+    static const ReportTexts texts(QStringLiteral("zh_CN"));
+    return texts;
 }
 
 QString verdict_text(const BatchFigures& figures) {
     if (figures.valid) return QStringLiteral("批量推定有效");
     QStringList reasons;
-    for (const BatchReason& r : figures.reasons) reasons << reason_text(r);
+    for (const BatchReason& r : figures.reasons) reasons << chinese().message(message(r));
     return QStringLiteral("批量推定无效，应按单个构件推定：") + joined(reasons);
 }
 
-QString sampling_text(const SamplingWarning& w) {
-    switch (w.kind) {
-        case SamplingWarning::Kind::BelowShare:
-            return QStringLiteral("抽检构件 %1 个，少于批总数 %2 个的 30%（至少 %3 个）")
-                .arg(w.inspected)
-                .arg(w.lot_size)
-                .arg(w.required);
-        case SamplingWarning::Kind::BelowMinimum:
-            return QStringLiteral("抽检构件 %1 个，少于 %2 个").arg(w.inspected).arg(w.required);
-        case SamplingWarning::Kind::NotAll:
-            return QStringLiteral("批总数 %1 个，少于 10 个时应全数检测（已检 %2 个）").arg(w.lot_size).arg(w.inspected);
-        case SamplingWarning::Kind::MoreThanLot:
-            return QStringLiteral("抽检构件 %1 个，多于批总数 %2 个").arg(w.inspected).arg(w.lot_size);
-    }
-    return {};
+QString correction_error_text(const CorrectionError& e) {
+    return chinese().message(message(e)) + QStringLiteral("，未修正");
 }
 
-QString correction_error_text(const CorrectionError& e) {
-    const QString at = QStringLiteral("构件 %1 测区 %2").arg(e.core.component + 1).arg(e.core.area + 1);
-    switch (e.kind) {
-        case CorrectionError::Kind::TooFewPairs:
-            return QStringLiteral("芯样 %1 个，少于 %2 个，未修正").arg(e.pairs).arg(batch_rules::kMinCorePairs);
-        case CorrectionError::Kind::NoSuchComponent:
-            return QStringLiteral("芯样所在的构件 %1 不存在，未修正").arg(e.core.component + 1);
-        case CorrectionError::Kind::NotInBatch:
-            return QStringLiteral("芯样所在的构件 %1 不在批中，未修正").arg(e.core.component + 1);
-        case CorrectionError::Kind::NoSuchArea:
-            return QStringLiteral("芯样所在的%1不存在，未修正").arg(at);
-        case CorrectionError::Kind::AreaWithoutStrength:
-            return QStringLiteral("芯样所在的%1没有换算强度，未修正").arg(at);
-        case CorrectionError::Kind::BadStrength:
-            return QStringLiteral("%1的芯样强度 %2 MPa 不在 0～%3 MPa 之内，未修正")
-                .arg(at, tenth(e.core.strength), tenth(batch_rules::kMaxCoreStrength));
-        case CorrectionError::Kind::SameArea:
-            return QStringLiteral("%1有两个芯样，未修正").arg(at);
-    }
-    return {};
-}
+}  // namespace
 
 QString method_text(CorrectionMethod method) {
     return method == CorrectionMethod::Amount ? QStringLiteral("修正量法") : QStringLiteral("修正系数法");
@@ -163,7 +96,7 @@ std::vector<std::pair<const char*, QString>> batch_fields(const ReboundFile& pro
         out.emplace_back("batch_estimate", b.has_sd ? tenth(b.estimate) : QStringLiteral("-"));
         out.emplace_back("batch_verdict", verdict_text(b));
         QStringList sampling;
-        for (const SamplingWarning& w : e.sampling) sampling << sampling_text(w);
+        for (const SamplingWarning& w : e.sampling) sampling << chinese().message(message(w));
         out.emplace_back("batch_sampling", joined(sampling));
     }
 

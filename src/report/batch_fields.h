@@ -23,12 +23,8 @@ std::vector<std::pair<const char*, QString>> batch_fields(const ReboundFile& pro
 // The same names, for binding.
 const std::vector<const char*>& batch_field_names();
 
-// The texts the report and the window's batch report print (Chinese, as the
+// The name of a correction method as the report prints it (Chinese, as the
 // report's other texts).
-QString verdict_text(const BatchFigures& figures);
-QString reason_text(const BatchReason& reason);
-QString sampling_text(const SamplingWarning& warning);
-QString correction_error_text(const CorrectionError& error);
 QString method_text(CorrectionMethod method);
 // "Δ = 3.0 MPa" or "η = 1.100".
 QString correction_value_text(const Correction& correction);

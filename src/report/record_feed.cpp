@@ -186,7 +186,7 @@ void TestRecordFeed::fill_header() {
     fields_[kConstructionDate].set_text(
         platform::to_qstring(platform::report_date_text(project_.construction_date, clock_)));
     batch_.fill(project_);
-    laboratory_.fill();
+    laboratory_.fill(project_);
     const bool typed = std::any_of(project_.components.begin(), project_.components.end(), [](const ComponentInfo& c) {
         return std::any_of(c.areas.begin(), c.areas.end(),
                            [](const AreaData& a) { return a.has_flag(area_flags::kTypedReadings); });

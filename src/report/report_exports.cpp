@@ -67,20 +67,25 @@ QString quoted(const QString& literal) {
 }
 
 // The report footer's bands that show figures or print only with them (the
-// batch block, the cores table), each as its boxes' texts; fixed texts such
-// as the signature lines belong to the pages only.
+// batch block, the cores table, the signature lines once a name stands on
+// them), each as its boxes' texts; fixed texts, and signature lines left
+// blank for the pen, belong to the pages only.
 std::vector<QStringList> footer_rows(const ReportTemplate& t, const ReportData& data) {
     std::vector<QStringList> rows;
+    const Record empty;
     for (const FooterBand& f : footer_bands(t, data)) {
-        const bool figures = shows_fields(*f.band, t) || f.band->when >= 0 || f.band->repeat >= 0;
-        if (!figures) continue;
+        const bool conditional = f.band->when >= 0 || f.band->repeat >= 0;
+        if (!conditional && !shows_fields(*f.band, t)) continue;
         QStringList cells;
         bool any = false;
+        bool value = false;  // a field of the band holds something
         for (const TextBox& b : f.band->boxes) {
-            cells << one_line(substitute_fields(b.text, t, &f.record)).trimmed();
+            const QString text = substitute_fields(b.text, t, &f.record);
+            cells << one_line(text).trimmed();
             any = any || !cells.back().isEmpty();
+            value = value || text != substitute_fields(b.text, t, &empty);
         }
-        if (any) rows.push_back(cells);
+        if (any && (conditional || value)) rows.push_back(cells);
     }
     return rows;
 }

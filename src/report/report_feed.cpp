@@ -119,7 +119,7 @@ void ReportFeed::fetch_record(bool& eof) {
         fields_[kExamineDate].set_text(to_qstring(platform::report_date_text(c.examine_date, clock_)));
         fields_[kDeviceSerial].set_text(to_qstring(c.device_serial));
         batch_.fill(project_);
-        laboratory_.fill();
+        laboratory_.fill(project_);
     }
     eof = false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "evaluation/area_texts.h"
+#include "evaluation/batch.h"
 
 // The compiled catalogue is a resource of this static library.
 static void init_report_catalogue() {
@@ -111,6 +112,13 @@ QString ReportTexts::message(const Message& m) const {
     for (const MessagePattern& p : kMessages) {
         if (m.code != p.code) continue;
         QString out = text(p.text);
+        for (const std::string& arg : m.args) out = out.arg(QString::fromStdString(arg));
+        return out;
+    }
+    if (const char* pattern = batch_message_pattern(m.code)) {
+        QString out;
+        if (catalogue_ != nullptr) out = catalogue_->translate(kBatchMessageContext, pattern);
+        if (out.isEmpty()) out = QString::fromUtf8(pattern);
         for (const std::string& arg : m.args) out = out.arg(QString::fromStdString(arg));
         return out;
     }

@@ -32,8 +32,9 @@ public:
     QString yes_no(bool yes) const;
     // How the component's carbonation depth was taken (carbonation_mode).
     QString carbonation_mode(int mode) const;
-    // A coded message of the core in the output's language; the English
-    // sentence for a code the catalogue does not know.
+    // A coded message of the core in the output's language (the batch's from
+    // the catalogue's translation of the core's own English pattern); the
+    // English sentence for a code the catalogue does not know.
     QString message(const Message& m) const;
 
 private:

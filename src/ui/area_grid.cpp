@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <set>
 #include <array>
 
 #include "document/project_document.h"
@@ -360,7 +361,9 @@ void AreaGrid::sg_areasSelectCell(int column, int row) {
     }
     const QRect cell = sg_areas->visualRect(sg_areas->model()->index(row - 1, column));
     const QPoint corner = sg_areas->viewport()->mapTo(this, cell.topLeft());
-    selector->setGeometry(corner.x() - 1, corner.y(), cell.width() + 4, cell.height() + 60);
+    // The closed selector covers its own cell and no other: one row high,
+    // one cell wide; its list opens below it.
+    selector->setGeometry(QRect(corner, cell.size()));
     mCurrentAreaRow = row - 1;
     const ComponentInfo* c = mDocument.project().component(static_cast<std::size_t>(mRow));
     if (c != nullptr && static_cast<std::size_t>(mCurrentAreaRow) < c->area_count()) {
@@ -414,21 +417,49 @@ void AreaGrid::sg_areasSetEditText(int column, int row, const QString& text) {
         RefreshAreaGrid();
         return;
     }
+    const QString typed = text.trimmed();
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok) {
-        // Not a number: the cell shows the reading it holds.
+    const int value = typed.toInt(&ok, 10);
+    if (!ok || value < 0 || value > 255) {
+        // Not a reading the hammer can give: nothing is stored, the cell
+        // shows the reading it holds, and a text typed (not a cell emptied)
+        // is refused in words rather than changed into another number.
         RefreshAreaGrid();
+        if (!typed.isEmpty() && mMessage) {
+            mMessage(tr("A rebound reading is a whole number from 0 to 255; \"%1\" was not kept.").arg(typed));
+        }
         return;
     }
     const bool wasStale = mDocument.notRecalculated(static_cast<std::size_t>(mRow));
-    // A reading is a byte: larger values are stored as 255, negative ones
-    // as 0; the refresh shows what was stored.
     const ProjectDocument::AreaEdit edit =
         mDocument.setReading(static_cast<std::size_t>(mRow), static_cast<std::size_t>(row - 1),
                              static_cast<std::size_t>(column - 1), value);
     RefreshAreaGrid();
     ReportEdit(edit, wasStale);
+}
+
+std::vector<std::size_t> AreaGrid::SelectedAreas() const {
+    const ComponentInfo* c = mDocument.project().component(static_cast<std::size_t>(mRow));
+    if (c == nullptr) {
+        return {};
+    }
+    const auto is_area = [c](int row) { return row >= 0 && static_cast<std::size_t>(row) < c->area_count(); };
+    std::set<std::size_t> rows;
+    for (const QModelIndex& index : sg_areas->selectionModel()->selectedIndexes()) {
+        if (is_area(index.row())) rows.insert(static_cast<std::size_t>(index.row()));
+    }
+    if (rows.empty() && is_area(sg_areas->currentRow())) {
+        rows.insert(static_cast<std::size_t>(sg_areas->currentRow()));
+    }
+    return {rows.begin(), rows.end()};
+}
+
+void AreaGrid::SetCurrentArea(std::size_t area) {
+    const ComponentInfo* c = mDocument.project().component(static_cast<std::size_t>(mRow));
+    if (c == nullptr || area >= c->area_count()) {
+        return;
+    }
+    sg_areas->setCurrentCell(static_cast<int>(area), 1);
 }
 
 void AreaGrid::ReportEdit(const ProjectDocument::AreaEdit& edit, bool wasStale) {

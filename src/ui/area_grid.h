@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "document/project_document.h"
 
@@ -52,6 +54,16 @@ public:
         mCurveProblemText = std::move(text);
     }
 
+    // The areas the operator chose (positions from 0, rising): those with a
+    // selected cell, or the current area when no cell is selected; none when
+    // the grid shows no area.
+    std::vector<std::size_t> SelectedAreas() const;
+    // Makes an area the current one (its first reading), as after Create Area.
+    void SetCurrentArea(std::size_t area);
+    // After an edit: the message when the figures could not follow (once,
+    // when they followed before).
+    void ReportEdit(const ProjectDocument::AreaEdit& edit, bool wasStale);
+
     // The colour of readings typed by hand, in the grid and the list.
     static QColor TypedReadingColor();
     static QString DepthText(int carbonation_index);
@@ -70,10 +82,6 @@ private:
     void SelectorChosen(QComboBox* selector, int which, int column);
     void HideSelectors();
     void CreateGridSelectors();
-    // After an edit: the message when the figures could not follow (once,
-    // when they followed before).
-    void ReportEdit(const ProjectDocument::AreaEdit& edit, bool wasStale);
-
     ProjectDocument& mDocument;
     QTableWidget* sg_areas = nullptr;
     QComboBox* cbDepth_Selected = nullptr;

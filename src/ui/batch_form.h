@@ -3,13 +3,17 @@
 // and the batch size on site, the cores table with the correction method and
 // its result, and Print, Print Preview and PDF of the batch report.
 //
-// The window shows the document and changes it only through the document's
-// commands: each change is one step of Undo and marks the project unsaved.
-// It follows the document's signals. Every figure comes from the core
-// (evaluation/batch.h); the batch report goes through the report commands.
+// A private view over a BatchSession (document/batch_session.h): the session
+// holds the figures and takes the operator's changes to the document's batch
+// commands, each one step of Undo; the window shows the session, words its
+// coded messages from the catalogue and keeps its widgets to itself. Tests
+// drive its actions, find its widgets by name and read the session.
 #pragma once
 
 #include <QDialog>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "evaluation/batch.h"
@@ -17,14 +21,16 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 
 namespace rebound {
 
-class ComponentList;
+class BatchSession;
+class BatchTableModel;
+class DecimalSpinBox;
 class ProjectDocument;
 class ReportCommands;
 class WindowContext;
@@ -32,31 +38,41 @@ class WindowContext;
 class TBatchForm : public QDialog {
     Q_OBJECT
 public:
-    // `list` gives the rows selected for Tick Selected; all of them outlive
-    // the window.
-    TBatchForm(ProjectDocument& document, WindowContext& context, ComponentList& list, ReportCommands& reports,
-               QWidget* parent = nullptr);
+    // The components selected in the main window's list (positions from 0),
+    // which Tick Selected ticks.
+    using Selection = std::function<std::vector<std::size_t>()>;
 
-    // Shows the document's batch again (figures, settings and cores).
+    // The document, context and report commands outlive the window.
+    TBatchForm(ProjectDocument& document, WindowContext& context, Selection selected, ReportCommands& reports,
+               QWidget* parent = nullptr);
+    ~TBatchForm() override;
+
+    BatchSession& Session() { return *mSession; }
+    // Brings the figures up to date and shows them.
     void Refresh();
 
-    // ---- Commands ------------------------------------------------------------
-    void act_tick_allExecute();
-    void act_tick_noneExecute();
-    // Ticks exactly the components selected in the main window's list.
+private:
+    QAction* NewAction(const char* name, const QString& caption, const std::function<void()>& handler);
+    void BuildActions();
+    void BuildWidgets();
+    void Show();
+    void ShowCorrection();
+    void CoresEdited();
+    void StoreCores(const std::vector<CoreSample>& cores);
+    std::vector<CoreSample> TableCores() const;
+    void FillCoresTable(const std::vector<CoreSample>& cores);
+    void AppendCoreRow(const CoreSample* core);
+    void UpdateCoreFigures();
+    QString VerdictText(const BatchFigures& figures) const;
     void act_tick_selectedExecute();
     void act_core_addExecute();
     void act_core_deleteExecute();
-    // Appends the rows of a table copied from a spreadsheet (component, area,
-    // strength; tab or comma separated).
     void act_core_pasteExecute();
-    void act_batch_printExecute();
-    void act_batch_previewExecute();
-    void act_batch_pdfExecute();
 
-    // The cores of the table's complete rows (positions from 0); rows that
-    // are not complete or not numbers are marked and left out.
-    std::vector<CoreSample> TableCores();
+    std::unique_ptr<BatchSession> mSession;
+    WindowContext& mContext;
+    Selection mSelected;
+    ReportCommands& mReports;
 
     QAction* act_tick_all = nullptr;
     QAction* act_tick_none = nullptr;
@@ -69,9 +85,10 @@ public:
     QAction* act_batch_pdf = nullptr;
 
     QCheckBox* chk_batch = nullptr;
-    QDoubleSpinBox* spin_k = nullptr;
+    DecimalSpinBox* spin_k = nullptr;
     QSpinBox* spin_lot = nullptr;
-    QTableWidget* tbl_components = nullptr;
+    QTableView* tbl_components = nullptr;
+    BatchTableModel* mModel = nullptr;
     QLabel* lbl_batch = nullptr;
     QLabel* lbl_verdict = nullptr;
     QLabel* lbl_sampling = nullptr;
@@ -79,29 +96,6 @@ public:
     QComboBox* cmb_method = nullptr;
     QTableWidget* tbl_cores = nullptr;
     QLabel* lbl_correction = nullptr;
-
-    // The core's verdicts, advice and errors in the window's words.
-    static QString VerdictText(const BatchFigures& figures);
-    static QString ReasonText(const BatchReason& reason);
-    static QString SamplingText(const SamplingWarning& warning);
-    static QString CorrectionErrorText(const CorrectionError& error);
-    static QString MethodText(CorrectionMethod method);
-
-private:
-    QAction* NewAction(const char* name, const QString& caption, void (TBatchForm::*handler)());
-    void SettingsChanged();
-    void CoresEdited();
-    void StoreCores(const std::vector<CoreSample>& cores);
-    void FillCoresTable(const std::vector<CoreSample>& cores);
-    void AppendCoreRow(const CoreSample* core);
-    void UpdateCoreFigures();
-    void ShowRefused(const std::string& problem);
-
-    ProjectDocument& mDoc;
-    WindowContext& mContext;
-    ComponentList& mList;
-    ReportCommands& mReports;
-    bool mFilling = false;
 };
 
 }  // namespace rebound

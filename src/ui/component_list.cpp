@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
 
 #include "document/project_document.h"
 #include "platform/dates.h"
@@ -18,14 +21,18 @@
 namespace rebound {
 
 ComponentList::ComponentList(ProjectDocument& document, QWidget* parent)
-    : QTableWidget(0, 3, parent), mDocument(document) {
+    : QTableWidget(0, 4, parent), mDocument(document) {
     setObjectName(QStringLiteral("lvComponents"));
     setFont(song_font(kPanelFontPixels));
-    setHorizontalHeaderLabels({tr("NO."), tr("Component Name"), tr("Date&Time")});
+    setHorizontalHeaderLabels({tr("NO."), tr("Component Name"), tr("Test Date"), QString()});
     horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
     setColumnWidth(0, 35);
     setColumnWidth(1, 130);
     setColumnWidth(2, 85);
+    // The tick column stands before the number; hidden until a batch.
+    horizontalHeader()->moveSection(kTickColumn, 0);
+    setColumnWidth(kTickColumn, 24);
+    setColumnHidden(kTickColumn, true);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setVisible(false);
@@ -70,14 +77,20 @@ ComponentList::ComponentList(ProjectDocument& document, QWidget* parent)
 
     // In a project inspected by batch each row has a check box: a click ticks
     // or unticks the component through the document (one undo step).
+    // A changed tick comes with its component's own notice; only switching
+    // the batch on or off shows every row again.
     connect(&mDocument, &ProjectDocument::batchChanged, this, [this] {
-        SetBatch(mDocument.batchData().settings.enabled);
-        for (int row = 0; row < rowCount(); ++row) ShowRow(row);
+        const bool batch = mDocument.batchData().settings.enabled;
+        if (batch == mBatch) return;
+        SetBatch(batch);
+        setUpdatesEnabled(false);
+        for (int row = 0; row < rowCount(); ++row) ShowTick(row);
+        setUpdatesEnabled(true);
     });
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* changed) {
         // Items are user-checkable by default: only a row that shows a check
         // box holds a check state.
-        if (mShowing || changed == nullptr || changed->column() != 0 ||
+        if (changed == nullptr || changed->column() != kTickColumn ||
             !changed->data(Qt::CheckStateRole).isValid()) {
             return;
         }
@@ -94,6 +107,14 @@ void ComponentList::SetBatch(bool batch) {
     // Several rows may be selected to tick them at once (the batch window's
     // Tick Selected); the first of them is the current one.
     setSelectionMode(batch ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setColumnHidden(kTickColumn, !batch);
+}
+
+void ComponentList::FitNumberColumn() {
+    const QString widest = QString::number(std::max(rowCount(), 1));
+    const int needed = fontMetrics().horizontalAdvance(widest) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    // Only ever wider: a width the operator chose stays.
+    if (columnWidth(0) < needed) setColumnWidth(0, needed);
 }
 
 int ComponentList::SelectedRow() const {
@@ -118,8 +139,12 @@ void ComponentList::RefreshComponentList() {
         name->setTextAlignment(Qt::AlignCenter);
         setItem(n, 1, name);
         setItem(n, 2, new QTableWidgetItem);
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        setItem(n, kTickColumn, tick);
         ShowRow(n);
     }
+    FitNumberColumn();
     setUpdatesEnabled(true);
 }
 
@@ -128,19 +153,8 @@ void ComponentList::ShowRow(int row) {
     if (c == nullptr || row >= rowCount() || item(row, 0) == nullptr) {
         return;
     }
-    // The row's check state mirrors list_checked, as item data and, in a
-    // project inspected by batch, as the row's check box.
-    const bool showing = mShowing;
-    mShowing = true;
+    ShowTick(row);
     QTableWidgetItem* number = item(row, 0);
-    number->setData(Qt::UserRole, static_cast<int>(c->list_checked));
-    if (mBatch) {
-        number->setFlags(number->flags() | Qt::ItemIsUserCheckable);
-        number->setCheckState(c->list_checked != 0 ? Qt::Checked : Qt::Unchecked);
-    } else if (number->data(Qt::CheckStateRole).isValid()) {
-        number->setData(Qt::CheckStateRole, QVariant());
-    }
-    mShowing = showing;
     // A component holding readings typed by hand shows its number in the
     // grid's colour of typed readings, in bold, with a tooltip.
     const bool typed = std::any_of(c->areas.begin(), c->areas.end(),
@@ -166,6 +180,24 @@ void ComponentList::ShowRow(int row) {
     const QString date = platform::to_qstring(day ? platform::format_date(*day) : c->examine_date);
     if (item(row, 2)->text() != date) {
         item(row, 2)->setText(date);
+    }
+}
+
+// The row's check state mirrors list_checked, as item data and, in a project
+// inspected by batch, as the row's check box.
+void ComponentList::ShowTick(int row) {
+    const ComponentInfo* c = mDocument.project().component(static_cast<std::size_t>(row));
+    if (c == nullptr || row >= rowCount() || item(row, kTickColumn) == nullptr) {
+        return;
+    }
+    // Showing the tick is no click: itemChanged stays quiet meanwhile.
+    const QSignalBlocker quiet(this);
+    item(row, 0)->setData(Qt::UserRole, static_cast<int>(c->list_checked));
+    QTableWidgetItem* tick = item(row, kTickColumn);
+    if (mBatch) {
+        tick->setCheckState(c->list_checked != 0 ? Qt::Checked : Qt::Unchecked);
+    } else if (tick->data(Qt::CheckStateRole).isValid()) {
+        tick->setData(Qt::CheckStateRole, QVariant());
     }
 }
 

@@ -15,6 +15,11 @@ class ProjectDocument;
 class ComponentList : public QTableWidget {
     Q_OBJECT
 public:
+    // The column of the tick boxes, shown first and only in a project
+    // inspected by batch, so that the number column keeps its width for the
+    // numbers (cores are matched by them).
+    static constexpr int kTickColumn = 3;
+
     explicit ComponentList(ProjectDocument& document, QWidget* parent = nullptr);
 
     // Item data of a row's number: true when the component holds readings
@@ -48,7 +53,10 @@ protected:
 private:
     void lvComponentsSelectItem();
     void ShowRow(int row);
+    void ShowTick(int row);
     void SetBatch(bool batch);
+    // Widens the number column to the largest number of the list.
+    void FitNumberColumn();
     void SetCurrent(int row);
 
     ProjectDocument& mDocument;
@@ -56,8 +64,6 @@ private:
     int mCurrentItem = -1;
     // The project is inspected by batch: the rows show check boxes.
     bool mBatch = false;
-    // True while a row is being written: its changes are no clicks.
-    bool mShowing = false;
 };
 
 }  // namespace rebound

@@ -61,7 +61,9 @@ ComponentPanel::ComponentPanel(ProjectDocument& document, WindowContext& context
     dt_examine_date->setObjectName(QStringLiteral("dt_examine_date"));
     dt_examine_date->setFixedSize(110, 21);
     dt_examine_date->setEnabled(false);
-    place(tr("Date:"), dt_examine_date, 0, 1);
+    //: The component's own date, the day its device file was made; the
+    //: project's inspection date is "Measurement Date:".
+    place(tr("Test Date:"), dt_examine_date, 0, 1);
     txt_area_number = newBox("txt_area_number", true);
     //: The number of test areas; the English label is spelt so on purpose.
     place(tr("Test Ares Numbers:"), txt_area_number, 0, 2);
@@ -228,7 +230,12 @@ void ComponentPanel::chk_pump_tagClick() {
     if (mRow < 0 || mFilling) {
         return;
     }
-    mDocument.setPumpTag(static_cast<std::size_t>(mRow), chk_pump_tag->isChecked());
+    const auto row = static_cast<std::size_t>(mRow);
+    const bool wasStale = mDocument.notRecalculated(row);
+    const ProjectDocument::AreaEdit edit = mDocument.setPumpTag(row, chk_pump_tag->isChecked());
+    if (mEditReport) {
+        mEditReport(edit, wasStale);
+    }
 }
 
 bool ComponentPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QScrollArea>
+#include <functional>
 #include <string>
+
+#include "document/project_document.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +17,6 @@ class QLineEdit;
 
 namespace rebound {
 
-class ProjectDocument;
 class WindowContext;
 
 class ComponentPanel : public QScrollArea {
@@ -27,6 +29,11 @@ public:
     int Component() const { return mRow; }
     // Edit mode: the test date and the strength grade can be chosen.
     void SetEditing(bool on);
+    // Told after the pumped box changed the component (evaluated in the same
+    // step, or not when no curve can be had) and whether its figures were
+    // stale before.
+    using EditReport = std::function<void(const ProjectDocument::AreaEdit&, bool wasStale)>;
+    void SetEditReport(EditReport report) { mEditReport = std::move(report); }
 
 private:
     void ClearComponentPanel();
@@ -46,6 +53,7 @@ private:
     // then leave the model alone.
     bool mFilling = false;
     std::string mShownDate;
+    EditReport mEditReport;
 
     QLineEdit* txt_component_name = nullptr;
     QDateEdit* dt_examine_date = nullptr;

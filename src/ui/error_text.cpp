@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <iterator>
 
+#include "evaluation/batch.h"
 #include "platform/qt_bridge.h"
 
 namespace rebound {
@@ -242,9 +243,15 @@ const Pattern* find_pattern(const std::string& code) {
 }  // namespace
 
 QString ErrorText::Of(const Message& message) {
-    const Pattern* pattern = find_pattern(message.code);
-    if (pattern == nullptr) return QString::fromStdString(message.english);
-    QString text = tr(pattern->text);
+    QString text;
+    if (const Pattern* pattern = find_pattern(message.code)) {
+        text = tr(pattern->text);
+    } else if (const char* batch = batch_message_pattern(message.code)) {
+        // The core's own English, translated where the core marked it.
+        text = QCoreApplication::translate(kBatchMessageContext, batch);
+    } else {
+        return QString::fromStdString(message.english);
+    }
     for (const std::string& arg : message.args) text = text.arg(Label(arg));
     return text;
 }

@@ -118,6 +118,9 @@ TSDIAppForm::TSDIAppForm(WindowContext& context, QWidget* parent)
     mAreaGrid->SetPopupMenu(pm_areas);
     mAreaGrid->SetMessageSink([this](const QString& text) { Prompts().message(text); });
     mAreaGrid->SetCurveProblemText(&TSDIAppForm::CurveProblemText);
+    mComponentPanel->SetEditReport([this](const ProjectDocument::AreaEdit& edit, bool wasStale) {
+        mAreaGrid->ReportEdit(edit, wasStale);
+    });
 
     ReadStartupSettings();
 

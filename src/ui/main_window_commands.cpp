@@ -467,14 +467,35 @@ void TSDIAppForm::act_create_areaExecute() {
     if (CurrentRow() < 0) {
         return;
     }
-    mDocument->addArea(static_cast<std::size_t>(CurrentRow()));
+    const auto component = static_cast<std::size_t>(CurrentRow());
+    if (mDocument->addArea(component)) {
+        // The new area is the one typed into next (and deleted by Delete Area).
+        mAreaGrid->SetCurrentArea(mDocument->project().components[component].area_count() - 1);
+    }
 }
 
 void TSDIAppForm::act_remove_areaExecute() {
     if (CurrentRow() < 0) {
         return;
     }
-    mDocument->removeLastArea(static_cast<std::size_t>(CurrentRow()));
+    const auto component = static_cast<std::size_t>(CurrentRow());
+    const std::vector<std::size_t> areas = mAreaGrid->SelectedAreas();
+    if (areas.empty()) {
+        return;
+    }
+    if (areas.size() > 1) {
+        QStringList numbers;
+        for (const std::size_t a : areas) numbers << QString::number(a + 1);
+        const QMessageBox::StandardButton answer =
+            Prompts().question(tr("Message"),
+                               tr("Delete the %1 selected test areas (%2)?").arg(areas.size()).arg(numbers.join(QStringLiteral(", "))),
+                               QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
+    }
+    const bool wasStale = mDocument->notRecalculated(component);
+    mAreaGrid->ReportEdit(mDocument->removeAreas(component, areas), wasStale);
 }
 
 // ---- Calculation -----------------------------------------------------------
@@ -526,7 +547,15 @@ void TSDIAppForm::act_laboratoryExecute() {
 
 void TSDIAppForm::act_group_caculateExecute() {
     if (mBatchForm == nullptr) {
-        mBatchForm = new TBatchForm(*mDocument, mContext, *mComponentList, *mReportCommands, this);
+        // Tick Selected takes the rows selected in the component list.
+        const auto selected = [list = mComponentList] {
+            std::vector<std::size_t> rows;
+            for (const QModelIndex& index : list->selectionModel()->selectedRows()) {
+                if (index.row() >= 0) rows.push_back(static_cast<std::size_t>(index.row()));
+            }
+            return rows;
+        };
+        mBatchForm = new TBatchForm(*mDocument, mContext, selected, *mReportCommands, this);
     }
     mBatchForm->Refresh();
     mBatchForm->show();

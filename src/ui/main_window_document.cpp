@@ -297,7 +297,8 @@ bool TSDIAppForm::RestoreWindowState() {
         }
     }
     const QVariantList widths = settings->value(QLatin1String(kComponentColumnsKey)).toList();
-    bool usable = widths.size() == mComponentList->columnCount();
+    // The widths of number, name and date; the tick column keeps its own.
+    bool usable = widths.size() == ComponentList::kTickColumn;
     for (const QVariant& w : widths) {
         bool ok = false;
         const int width = w.toInt(&ok);
@@ -319,7 +320,7 @@ void TSDIAppForm::SaveWindowState() const {
         settings->setValue(QLatin1String(kSplitterKeyPrefix) + splitter->objectName(), splitter->saveState());
     }
     QVariantList widths;
-    for (int c = 0; c < mComponentList->columnCount(); ++c) {
+    for (int c = 0; c < ComponentList::kTickColumn; ++c) {
         widths << mComponentList->columnWidth(c);
     }
     settings->setValue(QLatin1String(kComponentColumnsKey), widths);

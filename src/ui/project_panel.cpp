@@ -5,11 +5,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "document/project_document.h"
 #include "platform/qt_bridge.h"
 #include "ui/app_fonts.h"
 #include "ui/panel_widgets.h"
+#include "ui/user_prompts.h"
 #include "ui/window_context.h"
 
 namespace rebound {
@@ -76,8 +79,39 @@ ProjectPanel::ProjectPanel(ProjectDocument& document, WindowContext& context, QW
            "0.5 mm and used for every area"));
     grid->addWidget(chk_standard_arithmetic, 3, 4, 1, 2);
     order.push_back(chk_standard_arithmetic);
+    // What the reports say of the project beyond its header, row by row.
+    auto newParticular = [&](const char* name, const QString& caption, int row, int column,
+                             std::string ReportParticulars::*member, bool calibration) {
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFixedSize(168, 21);
+        if (calibration) {
+            // A plain decimal number, an anvil's reading: kept with "." whatever
+            // the locale, and a comma typed as the decimal point is taken as
+            // the point (CommitParticular), never dropped.
+            box->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]{0,2})?")), box));
+        }
+        auto* label = new_panel_label(caption, panel);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(box, row, column * 2 + 1);
+        mParticulars.push_back({label, box, member, calibration});
+        order.push_back(box);
+    };
+    newParticular("txt_witness_unit", tr("Witness Unit:"), 4, 0, &ReportParticulars::witness_unit, false);
+    newParticular("txt_witness", tr("Witness:"), 4, 1, &ReportParticulars::witness, false);
+    newParticular("txt_witness_certificate", tr("Witness Certificate No.:"), 4, 2,
+                  &ReportParticulars::witness_certificate, false);
+    newParticular("txt_test_category", tr("Test Category:"), 5, 0, &ReportParticulars::test_category, false);
+    newParticular("txt_calibration_before", tr("Calibration Before:"), 5, 1, &ReportParticulars::calibration_before,
+                  true);
+    newParticular("txt_calibration_after", tr("Calibration After:"), 5, 2, &ReportParticulars::calibration_after,
+                  true);
+    newParticular("txt_tester", tr("Tester:"), 6, 0, &ReportParticulars::tester, false);
+    newParticular("txt_reviewer", tr("Reviewer:"), 6, 1, &ReportParticulars::reviewer, false);
+    newParticular("txt_approver", tr("Approver:"), 6, 2, &ReportParticulars::approver, false);
     grid->setColumnStretch(6, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(7, 1);
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }
@@ -108,6 +142,10 @@ ProjectPanel::ProjectPanel(ProjectDocument& document, WindowContext& context, QW
         rules.arithmetic = chk_standard_arithmetic->isChecked() ? Arithmetic::Standard : Arithmetic::Device;
         if (!mDocument.setEvaluationRules(rules)) ShowHeader(false);  // no spare text could take them
     };
+    // Leaving a particular's box is one undo step.
+    for (std::size_t i = 0; i < mParticulars.size(); ++i) {
+        connect(mParticulars[i].box, &QLineEdit::editingFinished, this, [this, i] { CommitParticular(i); });
+    }
     connect(cb_pumped_rule, &QComboBox::currentIndexChanged, this, changeRules);
     connect(chk_standard_arithmetic, &QCheckBox::toggled, this, changeRules);
     connect(&mDocument, &ProjectDocument::batchChanged, this, [this] { ShowHeader(false); });
@@ -120,6 +158,33 @@ void ProjectPanel::SetEditing(bool on) {
                        static_cast<QWidget*>(chk_standard_arithmetic)}) {
         w->setVisible(on);
     }
+    for (const Particular& p : mParticulars) {
+        p.label->setVisible(on);
+        p.box->setVisible(on);
+    }
+}
+
+void ProjectPanel::CommitParticular(std::size_t index) {
+    if (mFilling || index >= mParticulars.size()) return;
+    const Particular& p = mParticulars[index];
+    ReportParticulars particulars = mDocument.reportParticulars();
+    std::string typed = p.box->text().trimmed().toStdString();
+    if (p.calibration) std::replace(typed.begin(), typed.end(), ',', '.');
+    if (particulars.*(p.member) == typed) {
+        ShowHeader(false);  // "80,5" shows as the "80.5" it is
+        return;
+    }
+    if (p.calibration && !calibration_text_valid(typed)) {
+        // Refused in words: the box shows the value kept.
+        ShowHeader(false);
+        mContext.prompts().message(
+            tr("A calibration value is a number above 0 and at most 100; \"%1\" was not kept.")
+                .arg(QString::fromStdString(typed)));
+        return;
+    }
+    particulars.*(p.member) = typed;
+    // Neither spare text could take them: the box shows what is kept.
+    if (!mDocument.setReportParticulars(particulars)) ShowHeader(false);
 }
 
 void ProjectPanel::RefreshProjectPanel() {
@@ -134,6 +199,11 @@ void ProjectPanel::ShowHeader(bool whole) {
         if (f.box->text() != text) {
             f.box->setText(text);
         }
+    }
+    const ReportParticulars particulars = mDocument.reportParticulars();
+    for (const Particular& p : mParticulars) {
+        const QString text = QString::fromStdString(particulars.*(p.member));
+        if (p.box->text() != text) p.box->setText(text);
     }
     const EvaluationRules rules = mDocument.evaluationRules();
     cb_pumped_rule->setCurrentIndex(rules.pumped == PumpedRule::Curve ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/spare_texts.h"
 #include "model/rebound_file.h"
 
 class QCheckBox;
@@ -29,8 +30,9 @@ public:
     // left alone, so that the caret of the box being typed in stays put.
     void RefreshProjectPanel();
 
-    // The evaluation rules are offered in edit mode only; outside it the
-    // panel is the documented header.
+    // The evaluation rules and the report particulars (witness, test
+    // category, calibration, signatories) are offered in edit mode only;
+    // outside it the panel is the documented header.
     void SetEditing(bool on);
 
 private:
@@ -42,6 +44,18 @@ private:
         std::string ReboundFile::*member;
     };
 
+    // The box's text written into the report particulars as one undo step,
+    // when it differs from what the project holds; a calibration that is no
+    // valid value puts the stored one back.
+    void CommitParticular(std::size_t index);
+
+    struct Particular {
+        QLabel* label;
+        QLineEdit* box;
+        std::string ReportParticulars::*member;
+        bool calibration;
+    };
+
     ProjectDocument& mDocument;
     WindowContext& mContext;
     std::vector<Field> mFields;
@@ -51,6 +65,7 @@ private:
     QLabel* lbl_pumped_rule = nullptr;
     QComboBox* cb_pumped_rule = nullptr;
     QCheckBox* chk_standard_arithmetic = nullptr;
+    std::vector<Particular> mParticulars;
     // The date text the picker was last set from (or set to).
     std::string mShownDate;
     // True while the panel is filled from the project: those changes are no
