@@ -698,6 +698,9 @@ void DocumentWindowTest::windowStateIsKeptPerUser() {
     component_list(w)->setColumnWidth(1, 160);
     const QList<int> outerSizes = outer->sizes();
     const QList<int> lowerSizes = lower->sizes();
+    // The size the window has, which the desktop may have fitted to its
+    // screen, is the one kept.
+    const QSize shownSize = w.size();
     QVERIFY(w.close());
 
     // Nothing lands in the application folder's settings file.
@@ -710,7 +713,7 @@ void DocumentWindowTest::windowStateIsKeptPerUser() {
     QVERIFY(again.RestoreWindowState());
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QCOMPARE(again.size(), QSize(1100, 750));
+    QCOMPARE(again.size(), shownSize);
     QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes(), outerSizes);
     QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("Splitter3"))->sizes(), lowerSizes);
     QCOMPARE(component_list(again)->columnWidth(0), 50);
