@@ -1,8 +1,6 @@
 #include "report/docx_report.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/qt_bridge.h"
+#include "report/png_encoder.h"
 #include "report/record_feed.h"
 #include "report/report_engine.h"
 #include "report/report_feed.h"
@@ -212,15 +211,9 @@ QByteArray chart_png(const std::vector<double>& bars, const std::vector<QString>
         painter.setRenderHint(QPainter::Antialiasing);
         render_page(painter, image, t, layout, 0);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Little compression: the pictures of a long record sheet are many, and
-    // mostly white.
-    writer.setQuality(80);
-    writer.write(image);
-    return png;
+    // A chart is a few flat colours and their antialiased edges: a palette
+    // picture, deflated fast, as a long record sheet has thousands of them.
+    return encode_png(image);
 }
 
 Result<QByteArray> fill_docx_report(const DocxTemplate& t, const ReboundFile& project, const platform::Clock& clock,

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -780,6 +782,60 @@ bool DocxTemplate::is_chinese() const {
     return false;
 }
 
+namespace {
+
+struct ChartJob {
+    std::size_t component;
+    double width_mm;
+};
+
+// Draws the charts into `charts` (one per job), on the caller's thread and
+// as many others as there are further cores; the caller's reports the
+// progress between its charts. Throws Cancelled when the progress cancels,
+// after every thread has stopped; false when drawing failed (no memory).
+bool draw_charts(const DocxValues& values, const std::vector<ChartJob>& jobs, std::vector<PartFiller::Chart>& charts,
+                 const std::function<bool(std::size_t, std::size_t)>& progress) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> failed{false};
+    auto draw_next = [&]() -> bool {
+        const std::size_t i = next.fetch_add(1);
+        if (i >= jobs.size() || stop.load()) return false;
+        try {
+            charts[i].png = values.chart_png(jobs[i].component, jobs[i].width_mm, kChartHeightMm);
+            if (charts[i].png.isEmpty()) failed = true;
+        } catch (...) {
+            failed = true;
+        }
+        if (failed.load()) stop = true;
+        done.fetch_add(1);
+        return true;
+    };
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const std::size_t helpers = std::min<std::size_t>(static_cast<std::size_t>(cores - 1), jobs.size() / 2);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (std::size_t t = 0; t < helpers; ++t) {
+        threads.emplace_back(QThread::create([&] {
+            while (draw_next()) {
+            }
+        }));
+        threads.back()->start();
+    }
+    bool cancelled = false;
+    while (draw_next()) {
+        if (!cancelled && !progress(done.load(), jobs.size())) {
+            cancelled = true;
+            stop = true;
+        }
+    }
+    for (const std::unique_ptr<QThread>& t : threads) t->wait();
+    if (cancelled) throw Cancelled{};
+    return !failed.load();
+}
+
+}  // namespace
+
 bool is_cancelled(const FileError& error) {
     return !error.sentences.empty() && error.sentences.back().code == "docx_cancelled";
 }
@@ -811,6 +867,7 @@ Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgre
 
     // The names of new parts and relationships must not meet the template's.
     std::vector<PartFiller::Chart> charts;
+    std::vector<ChartJob> chart_jobs;
     auto chart = [&](std::size_t component, double width_mm) {
         PartFiller::Chart c;
         const int n = static_cast<int>(charts.size()) + 1;
@@ -820,9 +877,30 @@ Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgre
             ++attempt;
         } while (d_->zip->find(QStringLiteral("word/") + c.target));
         c.id = QStringLiteral("rbChart%1").arg(n);
-        c.png = values.chart_png(component, width_mm, kChartHeightMm);
+        // Drawn once the text is written, on every core (draw_charts).
+        chart_jobs.push_back(ChartJob{component, width_mm});
         charts.push_back(c);
         return charts.back();
+    };
+
+    // Drawing the charts takes far longer than writing the text: the
+    // progress gives the text one share of the work and the charts the rest.
+    const std::size_t components = values.component_count();
+    const bool has_charts = std::any_of(d_->parts.begin(), d_->parts.end(), [](const Part& part) {
+        return std::any_of(part.paras.begin(), part.paras.end(),
+                           [](const Para& p) { return p.holders.front().kind == HolderKind::Chart; });
+    });
+    constexpr std::size_t kChartShares = 9;
+    DocxProgress text_progress = progress;
+    if (progress && has_charts) {
+        text_progress = [&](std::size_t done, std::size_t total) {
+            return progress(done, total * (1 + kChartShares));
+        };
+    }
+    auto chart_progress = [&](std::size_t done, std::size_t total) {
+        if (!progress) return true;
+        if (components == 0 || total == 0) return progress(done, total);
+        return progress(components + kChartShares * components * done / total, components * (1 + kChartShares));
     };
 
     std::vector<std::unique_ptr<PartOutput>> outputs;
@@ -831,7 +909,7 @@ Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgre
             auto out = std::make_unique<PartOutput>();
             const Part& part = d_->parts[i];
             if (part.bom) out->raw(QString(QChar(0xFEFF)));
-            PartFiller(part, values, fields[i], progress, *out).run(chart);
+            PartFiller(part, values, fields[i], text_progress, *out).run(chart);
             out->close();
             if (out->failed()) {
                 FileError e = package_error(file, "write_failed", {}, "the file could not be written");
@@ -839,6 +917,11 @@ Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgre
                 return e;
             }
             outputs.push_back(std::move(out));
+        }
+        if (!draw_charts(values, chart_jobs, charts, chart_progress)) {
+            FileError e = package_error(file, "write_failed", {}, "the file could not be written");
+            e.kind = FileError::Kind::WriteFailed;
+            return e;
         }
     } catch (const Cancelled&) {
         FileError e = package_error(file, "docx_cancelled", {}, "cancelled");
