@@ -218,6 +218,26 @@ QByteArray chart_png(const std::vector<double>& bars, const std::vector<QString>
 
 Result<QByteArray> fill_docx_report(const DocxTemplate& t, const ReboundFile& project, const platform::Clock& clock,
                                     const ComponentSelection& components, const DocxProgress& progress) {
+    Result<std::unique_ptr<ZipBytes>> package = fill_docx_package(t, project, clock, components, progress);
+    if (!package) return package.error();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>((*package)->size()));
+    const bool read = (*package)->write([&](const char* data, std::size_t size) {
+        bytes.append(data, static_cast<qsizetype>(size));
+        return true;
+    });
+    if (!read) {
+        FileError e = package_error(t.file(), "docx_package_failed", {"the package cannot be read back"},
+                                    "the document cannot be packed: the package cannot be read back");
+        e.kind = FileError::Kind::WriteFailed;
+        return e;
+    }
+    return bytes;
+}
+
+Result<std::unique_ptr<ZipBytes>> fill_docx_package(const DocxTemplate& t, const ReboundFile& project,
+                                                    const platform::Clock& clock, const ComponentSelection& components,
+                                                    const DocxProgress& progress) {
     const bool areas = t.repeats_components() || names_area_field(t);
     const QString language = t.is_chinese() ? QStringLiteral("zh_CN") : QStringLiteral("en");
     FeedValues values(t, areas, t.is_chinese());
@@ -243,7 +263,7 @@ Result<QByteArray> fill_docx_report(const DocxTemplate& t, const ReboundFile& pr
         ReportFeed feed(project, clock);
         values.fetch(feed);
     }
-    return t.fill(values, progress);
+    return t.fill_package(values, progress);
 }
 
 Result<void> write_docx_report(const std::filesystem::path& template_file, const std::filesystem::path& output,
@@ -256,9 +276,12 @@ Result<void> write_docx_report(const std::filesystem::path& template_file, const
     }
     Result<DocxTemplate> t = DocxTemplate::read_file(template_file);
     if (!t) return t.error();
-    Result<QByteArray> bytes = fill_docx_report(*t, project, clock, components, progress);
-    if (!bytes) return bytes.error();
-    return save_bytes(platform::from_path(output), *bytes);
+    Result<std::unique_ptr<ZipBytes>> package = fill_docx_package(*t, project, clock, components, progress);
+    if (!package) return package.error();
+    // Straight from the package writer's memory into the staging file.
+    return platform::write_file_atomically(output, [&](platform::ByteSink& sink) {
+        return (*package)->write([&](const char* data, std::size_t size) { return sink.write(data, size); });
+    });
 }
 
 }  // namespace rebound::report

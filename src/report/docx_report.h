@@ -29,6 +29,12 @@ using ComponentSelection = std::optional<std::vector<std::size_t>>;
 Result<QByteArray> fill_docx_report(const DocxTemplate& t, const ReboundFile& project, const platform::Clock& clock,
                                     const ComponentSelection& components = {}, const DocxProgress& progress = {});
 
+// The same, the document left in the package writer's memory.
+Result<std::unique_ptr<ZipBytes>> fill_docx_package(const DocxTemplate& t, const ReboundFile& project,
+                                                    const platform::Clock& clock,
+                                                    const ComponentSelection& components = {},
+                                                    const DocxProgress& progress = {});
+
 // Reads the template, fills it and writes the document to `output` through
 // the atomic save. An output that is the template itself is refused, and on
 // any failure, a cancel included, nothing is written.

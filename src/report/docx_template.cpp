@@ -763,6 +763,8 @@ std::vector<QString> DocxTemplate::field_names() const {
     return names;
 }
 
+const std::filesystem::path& DocxTemplate::file() const { return d_->file; }
+
 bool DocxTemplate::repeats_components() const {
     for (const Part& part : d_->parts) {
         for (const Para& p : part.paras) {
@@ -841,6 +843,25 @@ bool is_cancelled(const FileError& error) {
 }
 
 Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgress& progress) const {
+    Result<std::unique_ptr<ZipBytes>> package = fill_package(values, progress);
+    if (!package) return package.error();
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>((*package)->size()));
+    const bool ok = (*package)->write([&](const char* data, std::size_t size) {
+        bytes.append(data, static_cast<qsizetype>(size));
+        return true;
+    });
+    if (!ok) {
+        FileError e = package_error(d_->file, "docx_package_failed", {"the package cannot be read back"},
+                                    "the document cannot be packed: the package cannot be read back");
+        e.kind = FileError::Kind::WriteFailed;
+        return e;
+    }
+    return bytes;
+}
+
+Result<std::unique_ptr<ZipBytes>> DocxTemplate::fill_package(const DocxValues& values,
+                                                             const DocxProgress& progress) const {
     const std::filesystem::path& file = d_->file;
     // Every placeholder names a field, or nothing is made.
     std::vector<std::vector<std::vector<int>>> fields(d_->parts.size());
@@ -955,14 +976,14 @@ Result<QByteArray> DocxTemplate::fill(const DocxValues& values, const DocxProgre
         if (!ok) break;
         ok = writer.add(QStringLiteral("word/") + c.target, std::move(c.png), false);
     }
-    std::optional<QByteArray> bytes = ok ? writer.finish() : std::nullopt;
-    if (!bytes) {
+    std::unique_ptr<ZipBytes> package = ok ? writer.finish_package() : nullptr;
+    if (!package) {
         const std::string why = writer.error().toStdString();
         FileError e = package_error(file, "docx_package_failed", {why}, "the document cannot be packed: " + why);
         e.kind = FileError::Kind::WriteFailed;
         return e;
     }
-    return std::move(*bytes);
+    return package;
 }
 
 }  // namespace rebound::report

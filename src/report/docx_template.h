@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "report/zip_package.h"
 
 namespace rebound::report {
 
@@ -88,6 +89,8 @@ public:
 
     // The names of the fields the placeholders ask for, in document order.
     std::vector<QString> field_names() const;
+    // The template's file, as errors name it.
+    const std::filesystem::path& file() const;
     // True when the template repeats blocks per component.
     bool repeats_components() const;
     // True when the document's text holds Chinese characters.
@@ -98,6 +101,9 @@ public:
     // and the paragraph), or when `progress` cancelled (an error of the
     // code "docx_cancelled").
     Result<QByteArray> fill(const DocxValues& values, const DocxProgress& progress = {}) const;
+    // The same, the document left in the package writer's memory, to be
+    // written out without a copy of it.
+    Result<std::unique_ptr<ZipBytes>> fill_package(const DocxValues& values, const DocxProgress& progress = {}) const;
 
 private:
     struct Data;

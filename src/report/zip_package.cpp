@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace rebound::report {
 
 FileError package_error(const std::filesystem::path& file, std::string code, std::vector<std::string> args,
@@ -120,12 +123,82 @@ bool ZipWriter::copy(const ZipReader& from, std::size_t entry) {
     return add_source(from.names_.at(entry), zip_source_zip(archive_, from.archive_, entry, 0, 0, -1), std::nullopt);
 }
 
+namespace {
+
+// A part's content handed to libzip, which reads it once while it writes the
+// package and then closes it: the content is released at that close, so
+// that a package of many pictures does not hold each of them twice. A second
+// read fails (and with it the package) rather than reading nothing.
+struct OnceContent {
+    QByteArray bytes;
+    zip_uint64_t size = 0;
+    qsizetype at = 0;
+    bool read = false;
+    zip_error_t error{};
+};
+
+zip_int64_t once_callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* c = static_cast<OnceContent*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        if (c->read) {
+            zip_error_set(&c->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        c->at = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const auto n = static_cast<qsizetype>(
+            std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(c->bytes.size() - c->at)));
+        std::memcpy(data, c->bytes.constData() + c->at, static_cast<std::size_t>(n));
+        c->at += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        c->read = true;
+        c->bytes = QByteArray();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = c->size;
+        stat->comp_size = stat->size;
+        stat->comp_method = ZIP_CM_STORE;
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&c->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&c->error);
+        delete c;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&c->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+}  // namespace
+
 bool ZipWriter::add(const QString& name, QByteArray content, bool deflate) {
     if (archive_ == nullptr) return false;
-    contents_.push_back(std::move(content));
-    const QByteArray& kept = contents_.back();
-    return add_source(name, zip_source_buffer(archive_, kept.constData(), static_cast<zip_uint64_t>(kept.size()), 0),
-                      deflate);
+    const auto size = static_cast<zip_uint64_t>(content.size());
+    auto* state = new OnceContent{std::move(content), size, 0, false, {}};
+    zip_error_init(&state->error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source* source = zip_source_function_create(once_callback, state, &error);
+    zip_error_fini(&error);
+    if (source == nullptr) {
+        zip_error_fini(&state->error);
+        delete state;
+    }
+    return add_source(name, source, deflate);
 }
 
 bool ZipWriter::add_file(const QString& name, const QString& path) {
@@ -133,30 +206,53 @@ bool ZipWriter::add_file(const QString& name, const QString& path) {
     return add_source(name, zip_source_file(archive_, path.toLocal8Bit().constData(), 0, -1), true);
 }
 
-std::optional<QByteArray> ZipWriter::finish() {
-    if (archive_ == nullptr) return std::nullopt;
+std::unique_ptr<ZipBytes> ZipWriter::finish_package() {
+    if (archive_ == nullptr) return nullptr;
     if (zip_close(archive_) != 0) {
         error_ = QString::fromUtf8(zip_strerror(archive_));
-        return std::nullopt;
+        return nullptr;
     }
     archive_ = nullptr;
-    contents_.clear();
-    QByteArray bytes;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(buffer_, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-        zip_source_open(buffer_) != 0) {
+    if (zip_source_stat(buffer_, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
         error_ = QStringLiteral("the package cannot be read back");
-        return std::nullopt;
+        return nullptr;
     }
-    bytes.resize(static_cast<qsizetype>(stat.size));
-    const zip_int64_t n = zip_source_read(buffer_, bytes.data(), stat.size);
-    zip_source_close(buffer_);
-    if (n != static_cast<zip_int64_t>(stat.size)) {
+    std::unique_ptr<ZipBytes> package(new ZipBytes(buffer_, stat.size));
+    buffer_ = nullptr;
+    return package;
+}
+
+std::optional<QByteArray> ZipWriter::finish() {
+    const std::unique_ptr<ZipBytes> package = finish_package();
+    if (!package) return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(package->size()));
+    if (!package->write([&](const char* data, std::size_t size) {
+            bytes.append(data, static_cast<qsizetype>(size));
+            return true;
+        })) {
         error_ = QStringLiteral("the package cannot be read back");
         return std::nullopt;
     }
     return bytes;
+}
+
+ZipBytes::~ZipBytes() { zip_source_free(buffer_); }
+
+bool ZipBytes::write(const std::function<bool(const char*, std::size_t)>& to) const {
+    if (zip_source_open(buffer_) != 0) return false;
+    std::vector<char> chunk(std::size_t{1} << 20);
+    std::uint64_t left = size_;
+    bool ok = true;
+    while (ok && left > 0) {
+        const zip_int64_t n = zip_source_read(buffer_, chunk.data(), std::min<zip_uint64_t>(left, chunk.size()));
+        ok = n > 0 && to(chunk.data(), static_cast<std::size_t>(n));
+        if (ok) left -= static_cast<std::uint64_t>(n);
+    }
+    zip_source_close(buffer_);
+    return ok;
 }
 
 }  // namespace rebound::report

@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <list>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +58,25 @@ private:
     std::filesystem::path file_;
 };
 
+// A finished package, held in memory by libzip.
+class ZipBytes {
+public:
+    ~ZipBytes();
+    ZipBytes(const ZipBytes&) = delete;
+    ZipBytes& operator=(const ZipBytes&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Hands the package's bytes to `to`, a piece at a time, in order; false
+    // when they cannot be read or `to` returned false.
+    bool write(const std::function<bool(const char* data, std::size_t size)>& to) const;
+
+private:
+    friend class ZipWriter;
+    ZipBytes(zip_source* buffer, std::uint64_t size) : buffer_(buffer), size_(size) {}
+    zip_source* buffer_;
+    std::uint64_t size_;
+};
+
 class ZipWriter {
 public:
     ZipWriter();
@@ -68,7 +87,8 @@ public:
     // Copies entry `entry` of `from` unchanged. `from` must outlive finish().
     bool copy(const ZipReader& from, std::size_t entry);
     // Adds a part with this content, deflated (or stored, for content that
-    // is compressed already, such as a PNG picture).
+    // is compressed already, such as a PNG picture). The content is released
+    // as soon as it is packed.
     bool add(const QString& name, QByteArray content, bool deflate = true);
     // Adds a part whose content is the file at `path` (read at finish()).
     bool add_file(const QString& name, const QString& path);
@@ -80,6 +100,9 @@ public:
     // Writes the central directory; the package's bytes, or an empty
     // optional when libzip failed (the reason in error()).
     std::optional<QByteArray> finish();
+    // The same, leaving the bytes where libzip wrote them; null when libzip
+    // failed.
+    std::unique_ptr<ZipBytes> finish_package();
     QString error() const { return error_; }
 
 private:
@@ -89,7 +112,6 @@ private:
 
     zip_source* buffer_ = nullptr;
     zip* archive_ = nullptr;
-    std::list<QByteArray> contents_;  // kept alive until finish()
     QString error_;
     std::optional<std::int64_t> time_;
 };
