@@ -14,6 +14,7 @@
 #include "cli_support.h"
 #include "docx_fixtures.h"
 #include "report/docx_report.h"
+#include "report/png_encoder.h"
 #include "evaluation/spare_texts.h"
 #include "report/laboratory_fields.h"
 #include "report/report_feed.h"
@@ -352,6 +353,100 @@ TEST_F(DocxReportTest, ACancelledFillWritesNothing) {
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("t.docx")});
+}
+
+TEST_F(DocxReportTest, ACancelWhileTheChartsAreDrawnWritesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.docx"));
+    DocxParts d;
+    d.landscape = true;
+    d.body = para(QStringLiteral("{{#each component}}")) + para(QStringLiteral("{{component_name}}")) +
+             para(QStringLiteral("{{chart}}")) + para(QStringLiteral("{{/each}}"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(make_docx(d));
+    f.close();
+    ReboundFile project = test::record_project();
+    const std::vector<ComponentInfo> two = project.components;
+    for (int i = 0; i < 10; ++i) {
+        for (const ComponentInfo& c : two) project.add_component(c);
+    }
+    const QString out = dir.filePath(QStringLiteral("out.docx"));
+    // The text is a tenth of the work: the first report beyond it comes
+    // while the charts are drawn, and cancels.
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    const Result<void> written = write_docx_report(
+        platform::to_path(path), platform::to_path(out), project, test::fixed_clock(), {},
+        [&](std::size_t done, std::size_t total) {
+            reports.emplace_back(done, total);
+            return done * 10 <= total;
+        });
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(is_cancelled(written.error()));
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports.front().second, reports.back().second);
+    EXPECT_GT(reports.back().first * 10, reports.back().second);
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].first, reports[i - 1].first);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("t.docx")});
+}
+
+// The chart pictures' encoder: a palette picture when the colours are few or
+// can be rounded to few, full colour otherwise; every picture reads back
+// with its pixels and its resolution.
+TEST(ChartPng, ReadsBackWithItsPixelsAndResolution) {
+    struct Case {
+        const char* what;
+        std::function<QRgb(int x, int y)> pixel;
+        int colour_type;    // 3 palette, 2 RGB
+        int max_deviation;  // per channel
+    };
+    const Case cases[] = {
+        {"flat colours", [](int x, int) { return x < 100 ? qRgb(255, 255, 255) : x < 200 ? qRgb(0x4F, 0x81, 0xBD)
+                                                                                       : qRgb(0xC0, 0x50, 0x4D); },
+         3, 0},
+        {"antialiased blends beyond 256 colours",
+         [](int x, int y) {
+             const int t = (x + 3 * y) % 600;
+             return t < 300 ? qRgb(255 - t * 255 / 299, 255 - t * 255 / 299, 255 - t * 255 / 299)
+                            : qRgb(0xC0 + (t - 300) * 63 / 299, 0x50 + (t - 300) * 175 / 299, 0x4D);
+         },
+         3, 8},
+        {"a photograph", [](int x, int y) { return qRgb(x % 256, y % 256, (x * 7 + y * 13) % 256); }, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(300, 280, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            // Every other pair of rows repeats the one above it.
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, c.pixel(x, y / 2 * 2));
+        }
+        image.setDotsPerMeterX(11811);
+        image.setDotsPerMeterY(11811);
+        const QByteArray png = encode_png(image);
+        ASSERT_GT(png.size(), 26);
+        EXPECT_EQ(png[25], c.colour_type);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png, "PNG"));
+        ASSERT_EQ(back.size(), image.size());
+        EXPECT_EQ(back.dotsPerMeterX(), 11811);
+        back = back.convertToFormat(QImage::Format_RGB32);
+        int worst = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y);
+                const QRgb b = back.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                // White and black stay what they are.
+                if (a == qRgb(255, 255, 255) || a == qRgb(0, 0, 0)) {
+                    ASSERT_EQ(a, b) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_LE(worst, c.max_deviation);
+    }
 }
 
 }  // namespace

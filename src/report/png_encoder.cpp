@@ -189,13 +189,13 @@ QByteArray encode_png(const QImage& source) {
     header.append(3, char(0));                // deflate, adaptive filtering, no interlace
     chunk(png, "IHDR", header);
     if (paletted) {
-        QByteArray colours;
+        QByteArray entries;
         for (const std::uint32_t c : colours) {
-            colours.append(static_cast<char>(c >> 16));
-            colours.append(static_cast<char>(c >> 8));
-            colours.append(static_cast<char>(c));
+            entries.append(static_cast<char>(c >> 16));
+            entries.append(static_cast<char>(c >> 8));
+            entries.append(static_cast<char>(c));
         }
-        chunk(png, "PLTE", colours);
+        chunk(png, "PLTE", entries);
     }
     if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
         QByteArray phys;
