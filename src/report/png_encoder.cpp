@@ -46,7 +46,7 @@ std::uint32_t rounded_rgb(std::uint32_t rgb, std::uint32_t step) {
     return rounded(rgb >> 16 & 0xFF, step) << 16 | rounded(rgb >> 8 & 0xFF, step) << 8 | rounded(rgb & 0xFF, step);
 }
 
-// Deflates the rows, each led by filter type 0 (none).
+// Deflates the rows, each led by its filter type.
 class Deflater {
 public:
     Deflater() {
@@ -98,8 +98,9 @@ QByteArray encode_png(const QImage& source) {
     // The antialiased edges of a chart's lines, bars and letters blend its
     // few colours into some hundreds; when they are more than a palette
     // holds, every colour is rounded to the finest grid that fits, which
-    // moves no colour by more than a few 255ths. Beyond a grid of 32 the
-    // picture keeps its full colours.
+    // moves no colour by more than half the grid's step (a chart's needs a
+    // grid of 8 or 16). Beyond a grid of 32 the picture keeps its full
+    // colours.
     std::unordered_map<std::uint32_t, int> index;  // colour -> palette position
     constexpr std::size_t kMaxDistinct = 1 << 16;
     bool paletted = true;
@@ -145,7 +146,10 @@ QByteArray encode_png(const QImage& source) {
             unsigned char* row = indexed.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width + 1);
             row[0] = 0;  // no filter
             if (y > 0 && same_row(image, y)) {
-                std::memcpy(row + 1, row + 1 - (width + 1), static_cast<std::size_t>(width));
+                // Filter "up": the row as its difference from the one above,
+                // all zeros, which deflates to next to nothing.
+                row[0] = 2;
+                std::memset(row + 1, 0, static_cast<std::size_t>(width));
                 continue;
             }
             std::uint32_t last = 0xFFFFFFFFu;
