@@ -494,7 +494,7 @@ ImportReport ProjectDocument::importFiles(const QStringList& paths, const Duplic
         return found->second;
     };
     std::unordered_multimap<std::size_t, const ComponentInfo*> known;
-    known.reserve(mProject.components.size() + paths.size());
+    known.reserve(mProject.components.size() + static_cast<std::size_t>(paths.size()));
     for (const ComponentInfo& c : mProject.components) {
         known.emplace(measurement_hash(c, keyOf(c.examine_date)), &c);
     }
@@ -510,7 +510,7 @@ ImportReport ProjectDocument::importFiles(const QStringList& paths, const Duplic
 
     // Room for every file up front: `known` points into `read` as well.
     std::vector<ComponentInfo> read;
-    read.reserve(paths.size());
+    read.reserve(static_cast<std::size_t>(paths.size()));
     std::vector<bool> duplicate;
     QStringList duplicateNames;
     for (int i = 0; i < total; ++i) {
@@ -616,8 +616,8 @@ ProjectDocument::AreaEdit ProjectDocument::removeAreas(std::size_t component, st
     const QString step = areas.size() == 1 ? tr("Delete Area") : tr("Delete %1 Areas").arg(areas.size());
     return changeEvaluated(component, step, [&areas](ComponentInfo& copy) {
         // From the last one down, so that the positions still to go stay put.
-        for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
-            copy.areas.erase(copy.areas.begin() + static_cast<std::ptrdiff_t>(*it));
+        for (std::size_t i = areas.size(); i-- > 0;) {
+            copy.areas.erase(copy.areas.begin() + static_cast<std::ptrdiff_t>(areas[i]));
         }
     });
 }
