@@ -289,8 +289,8 @@ public:
         for (const Change& c : mChanges) put(c.index, c.after.component, c.after.notRecalculated);
     }
     void undo() override {
-        for (auto it = mChanges.rbegin(); it != mChanges.rend(); ++it) {
-            put(it->index, it->before.component, it->before.notRecalculated);
+        for (std::size_t i = mChanges.size(); i-- > 0;) {
+            put(mChanges[i].index, mChanges[i].before.component, mChanges[i].before.notRecalculated);
         }
         BatchStateCommand::undo();
     }
