@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over the sources of the
-# core (src/model, src/fileio, src/evaluation, src/settings, src/platform) as
+# core (src/model, src/fileio, src/evaluation, src/settings, src/platform) and
+# of the document (src/document), the only writer of a project, as
 # the given build compiles them, two files at a time (REBOUND_TIDY_JOBS).
 # Exits non-zero on any finding. The build folder must hold
 # compile_commands.json, which every configure writes.
@@ -15,16 +16,16 @@ database=$build/compile_commands.json
 [ -f "$database" ] || { echo "$database is missing: configure the build first" >&2; exit 1; }
 command -v "$tidy" >/dev/null || { echo "$tidy is not installed (scripts/deps.sh installs it)" >&2; exit 1; }
 
-# The core's sources as this build compiles them, so that a source the build
-# leaves out on this system is left out here too.
+# The core's and the document's sources as this build compiles them, so that
+# a source the build leaves out on this system is left out here too.
 mapfile -t sources < <(grep -o '"file": *"[^"]*"' "$database" | sed 's/^"file": *"//; s/"$//' |
-  grep -E "^$root/src/(model|fileio|evaluation|settings|platform)/[^/]+\.cpp$" | sort -u)
+  grep -E "^$root/src/(model|fileio|evaluation|settings|platform|document)/[^/]+\.cpp$" | sort -u)
 if [ ${#sources[@]} -eq 0 ]; then
   echo "no source of the core in $database" >&2
   exit 1
 fi
 
-echo "clang-tidy: ${#sources[@]} sources of the core"
+echo "clang-tidy: ${#sources[@]} sources of the core and the document"
 # xargs exits non-zero when any run does; each run's findings are errors.
 # A GCC build's commands may hold warning options that only GCC knows: clang
 # (under clang-tidy) passes over them instead of failing. The count of

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "curve_fixtures.h"
+#include "fileio/byte_io.h"
 #include "document/project_document.h"
 #include "fixtures.h"
 #include "platform/qt_bridge.h"
@@ -111,7 +112,7 @@ TEST_F(DocumentMarks, ReportParticularsChangeInOneUndoStepEach) {
 
 TEST_F(DocumentMarks, UnderThePumpedCurveRuleAPumpedComponentTakesThePumpedCurve) {
     installCurve("normal.cur", 31.5f);
-    ASSERT_TRUE(doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device}));
+    ASSERT_TRUE(doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device}).changed);
     EXPECT_EQ(doc.project().reserved_text1, "pumped=curve");
     // Without the pumped curve nothing is evaluated, and the problem names it.
     const auto refused = doc.evaluateComponent(0);
@@ -137,6 +138,108 @@ TEST_F(DocumentMarks, UnderThePumpedCurveRuleAPumpedComponentTakesThePumpedCurve
     doc.undo();
     doc.undo();
     EXPECT_EQ(doc.project().reserved_text1, "");
+}
+
+// The project as saved, byte for byte.
+std::string project_bytes(const ReboundFile& p) {
+    ByteWriter out;
+    p.write_to(out);
+    return out.bytes();
+}
+
+// A change of rule re-evaluates, in its own undo step, the components whose
+// figures it enters; one Undo gives back the rule, the figures and the curve
+// names byte for byte, Redo the new ones.
+TEST_F(DocumentMarks, ARuleChangeEvaluatesTheComponentsItEntersInTheSameStep) {
+    installCurve("normal.cur", 31.5f);
+    installCurve("pumped2011.cur", 40.0f);
+    ReboundFile p;
+    p.add_component(test::equal_readings_component("K", {{36, 3}, {40, 3}}, 1));  // pumped
+    p.add_component(test::equal_readings_component("L", {{38, 3}}));            // never evaluated
+    doc.adopt(p);
+    ASSERT_TRUE(doc.evaluateComponent(0).evaluation);
+    const float corrected = doc.project().components[0].areas[0].area_strength;
+    ASSERT_GT(corrected, 31.5f) << "the pumped correction is added under the default rule";
+    const std::string before = project_bytes(doc.project());
+    const int steps = doc.historyCount();
+
+    // The pumped rule enters only the pumped component, converted now by the
+    // pumped curve without a correction; the unpumped one keeps its figures.
+    const auto byCurve = doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device});
+    ASSERT_TRUE(byCurve.changed);
+    EXPECT_EQ(byCurve.evaluated, 1u);
+    EXPECT_FALSE(byCurve.curveProblem);
+    const ComponentInfo& k = doc.project().components[0];
+    EXPECT_EQ(k.curve_filename, "pumped2011.cur");
+    EXPECT_FLOAT_EQ(k.areas[0].area_strength, 40.0f);
+    EXPECT_FLOAT_EQ(k.strength_avg, 40.0f);
+    EXPECT_EQ(doc.project().components[1].strength_avg, 0.0f);
+    EXPECT_EQ(doc.historyCount(), steps + 1);
+    EXPECT_EQ(doc.undoText(), QStringLiteral("Evaluation Rules"));
+    const std::string afterRule = project_bytes(doc.project());
+
+    doc.undo();
+    EXPECT_EQ(project_bytes(doc.project()), before);
+    EXPECT_EQ(doc.evaluationRules().pumped, PumpedRule::Correction);
+    doc.redo();
+    EXPECT_EQ(project_bytes(doc.project()), afterRule);
+
+    // The arithmetic enters every strength: the unpumped component is
+    // evaluated too, and one Undo takes both back with the rule.
+    const auto standard = doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Standard});
+    ASSERT_TRUE(standard.changed);
+    EXPECT_EQ(standard.evaluated, 2u);
+    EXPECT_FLOAT_EQ(doc.project().components[1].strength_avg, 31.5f);
+    EXPECT_EQ(doc.project().components[1].curve_filename, "normal.cur");
+    EXPECT_FLOAT_EQ(doc.project().components[0].strength_avg, 40.0f);
+    doc.undo();
+    EXPECT_EQ(project_bytes(doc.project()), afterRule);
+
+    // The same rule again is no step.
+    EXPECT_FALSE(doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device}).changed);
+    EXPECT_EQ(doc.historyCount(), steps + 2);  // the undone step still to redo
+}
+
+// Without a usable curve the rule changes all the same and the components it
+// enters are marked not recalculated, their figures left as they were; Undo
+// takes the marks back with the rule.
+TEST_F(DocumentMarks, ARuleChangeWithoutACurveMarksTheComponentsItEnters) {
+    installCurve("normal.cur", 31.5f);  // but no pumped curve
+    ReboundFile p;
+    p.add_component(test::equal_readings_component("K", {{36, 3}, {40, 3}}, 1));
+    p.add_component(test::equal_readings_component("L", {{38, 3}}));
+    doc.adopt(p);
+    ASSERT_TRUE(doc.evaluateComponent(0).evaluation);
+    const std::string before = project_bytes(doc.project());
+
+    const auto refused = doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Device});
+    ASSERT_TRUE(refused.changed);
+    EXPECT_EQ(doc.project().reserved_text1, "pumped=curve");
+    ASSERT_TRUE(refused.curveProblem);
+    EXPECT_EQ(refused.curveProblem->name, "pumped2011.cur");
+    EXPECT_EQ(refused.evaluated, 0u);
+    EXPECT_EQ(refused.marked, 1u);
+    EXPECT_TRUE(doc.notRecalculated(0));
+    EXPECT_FALSE(doc.notRecalculated(1)) << "the pumped rule does not enter an unpumped component";
+    EXPECT_EQ(doc.project().components[0].curve_filename, "normal.cur");
+
+    // Marked already: the arithmetic marks only the one not marked yet.
+    const auto again = doc.setEvaluationRules(EvaluationRules{PumpedRule::Curve, Arithmetic::Standard});
+    EXPECT_EQ(again.marked, 1u);
+    EXPECT_TRUE(doc.notRecalculated(1));
+
+    doc.undo();
+    EXPECT_FALSE(doc.notRecalculated(1));
+    doc.undo();
+    EXPECT_FALSE(doc.notRecalculated(0));
+    EXPECT_EQ(project_bytes(doc.project()), before);
+
+    // With the curve there, the calculation clears the mark under the rule.
+    doc.redo();
+    installCurve("pumped2011.cur", 40.0f);
+    ASSERT_TRUE(doc.evaluateComponent(0).evaluation);
+    EXPECT_FALSE(doc.notRecalculated(0));
+    EXPECT_FLOAT_EQ(doc.project().components[0].strength_avg, 40.0f);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ private slots:
     void undoInATextBoxUndoesTheDocumentsSteps();
     void deleteAreaTakesTheChosenAreas();
     void tickingPumpedRecalculates();
+    void changingAnEvaluationRuleRecalculates();
 
 private:
     void startEditing() {
@@ -395,6 +396,55 @@ void EditModeTest::tickingPumpedRecalculates() {
     trigger(w, "EditRedo1");
     QVERIFY(child<QCheckBox>(w, "chk_pump_tag")->isChecked());
     QVERIFY(box(w, "txt_mfcu")->text() != unpumped);
+}
+
+// Choosing the pumped-concrete rule in the project panel evaluates the
+// pumped component in the same undo step; without the pumped curve the rule
+// changes, the figures are marked and a message says why, once.
+void EditModeTest::changingAnEvaluationRuleRecalculates() {
+    QVERIFY(folder->installCurve());
+    TSDIAppForm& w = *window;
+    ReboundFile p(today());
+    ComponentInfo c = rising_component();
+    c.pump_tag = 1;
+    p.add_component(c);
+    set_project(w, p);
+    startEditing();
+    trigger(w, "act_single_caculate");
+    const QString corrected = box(w, "txt_mfcu")->text();
+    QVERIFY(corrected != QStringLiteral("0.0"));
+    QCOMPARE(box(w, "txt_curve_filename")->text(), QStringLiteral("normal.cur"));
+    auto* rule = child<QComboBox>(w, "cb_pumped_rule");
+    QVERIFY(rule->isVisibleTo(&w));
+
+    // No pumped curve yet: the rule stands, the figures do not follow.
+    rule->setCurrentIndex(1);
+    QCOMPARE(doc_project(w).reserved_text1, std::string("pumped=curve"));
+    QVERIFY(w.Document().notRecalculated(0));
+    QCOMPARE(box(w, "txt_mfcu")->text(), corrected);
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY2(prompts->messages.first().contains(QStringLiteral("pumped2011.cur")), qPrintable(prompts->messages.first()));
+    trigger(w, "EditUndo1");
+    QCOMPARE(rule->currentIndex(), 0);
+    QVERIFY(!w.Document().notRecalculated(0));
+
+    // With it, the figures and the curve's name follow in the same step.
+    QVERIFY(QFile::copy(QStringLiteral(REBOUND_SOURCE_DIR "/data/curve/pumped2011.cur"),
+                        folder->file(QStringLiteral("curve/pumped2011.cur"))));
+    rule->setCurrentIndex(1);
+    QCOMPARE(prompts->messages.size(), 1);
+    QVERIFY(!w.Document().notRecalculated(0));
+    const QString byCurve = box(w, "txt_mfcu")->text();
+    QVERIFY(byCurve != corrected);
+    QCOMPARE(box(w, "txt_curve_filename")->text(), QStringLiteral("pumped2011.cur"));
+    QCOMPARE(w.Document().undoText(), QStringLiteral("Evaluation Rules"));
+    trigger(w, "EditUndo1");
+    QCOMPARE(rule->currentIndex(), 0);
+    QCOMPARE(box(w, "txt_mfcu")->text(), corrected);
+    QCOMPARE(box(w, "txt_curve_filename")->text(), QStringLiteral("normal.cur"));
+    trigger(w, "EditRedo1");
+    QCOMPARE(rule->currentIndex(), 1);
+    QCOMPARE(box(w, "txt_mfcu")->text(), byCurve);
 }
 
 QTEST_MAIN(EditModeTest)

@@ -269,6 +269,36 @@ private:
     BatchState mAfter;
 };
 
+// A change of the evaluation rules: the header's spare texts, and the
+// components evaluated (or marked) under the new rules, in one step. Redo puts
+// the rules before the figures that follow from them; Undo takes the figures
+// back first.
+class RulesCommand : public BatchStateCommand {
+public:
+    struct Change {
+        std::size_t index;
+        ComponentState before;
+        ComponentState after;
+    };
+    RulesCommand(ProjectDocument& doc, const QString& text, BatchState before, BatchState after,
+                 std::vector<Change> changes)
+        : BatchStateCommand(doc, text, std::move(before), std::move(after)), mChanges(std::move(changes)) {}
+
+    void redo() override {
+        BatchStateCommand::redo();
+        for (const Change& c : mChanges) put(c.index, c.after.component, c.after.notRecalculated);
+    }
+    void undo() override {
+        for (std::size_t i = mChanges.size(); i-- > 0;) {
+            put(mChanges[i].index, mChanges[i].before.component, mChanges[i].before.notRecalculated);
+        }
+        BatchStateCommand::undo();
+    }
+
+private:
+    std::vector<Change> mChanges;
+};
+
 ProjectDocument::ProjectDocument(const AppContext& context, QObject* parent)
     : QObject(parent), mContext(context), mProject(context.today_text()), mCurve(context),
       mPumpedCurve(context.curve_folder() / kPumpedCurveFile) {
@@ -464,7 +494,7 @@ ImportReport ProjectDocument::importFiles(const QStringList& paths, const Duplic
         return found->second;
     };
     std::unordered_multimap<std::size_t, const ComponentInfo*> known;
-    known.reserve(mProject.components.size() + paths.size());
+    known.reserve(mProject.components.size() + static_cast<std::size_t>(paths.size()));
     for (const ComponentInfo& c : mProject.components) {
         known.emplace(measurement_hash(c, keyOf(c.examine_date)), &c);
     }
@@ -480,7 +510,7 @@ ImportReport ProjectDocument::importFiles(const QStringList& paths, const Duplic
 
     // Room for every file up front: `known` points into `read` as well.
     std::vector<ComponentInfo> read;
-    read.reserve(paths.size());
+    read.reserve(static_cast<std::size_t>(paths.size()));
     std::vector<bool> duplicate;
     QStringList duplicateNames;
     for (int i = 0; i < total; ++i) {
@@ -586,8 +616,8 @@ ProjectDocument::AreaEdit ProjectDocument::removeAreas(std::size_t component, st
     const QString step = areas.size() == 1 ? tr("Delete Area") : tr("Delete %1 Areas").arg(areas.size());
     return changeEvaluated(component, step, [&areas](ComponentInfo& copy) {
         // From the last one down, so that the positions still to go stay put.
-        for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
-            copy.areas.erase(copy.areas.begin() + static_cast<std::ptrdiff_t>(*it));
+        for (std::size_t i = areas.size(); i-- > 0;) {
+            copy.areas.erase(copy.areas.begin() + static_cast<std::ptrdiff_t>(areas[i]));
         }
     });
 }
@@ -714,11 +744,16 @@ void ProjectDocument::setStrengthDegree(std::size_t index, int degree) {
 }
 
 std::optional<EvaluationCurves> ProjectDocument::evaluationCurves(CurveProblem* problem) {
+    return evaluationCurves(evaluationRules(), problem);
+}
+
+std::optional<EvaluationCurves> ProjectDocument::evaluationCurves(const EvaluationRules& rules,
+                                                                  CurveProblem* problem) {
     const Strength_Curve* chosen = mCurve.get(problem);
     if (chosen == nullptr) return std::nullopt;
     EvaluationCurves curves{chosen, mCurve.name(), nullptr, {}};
     // Only the uniform curve gives way to the pumped curve.
-    if (evaluationRules().pumped == PumpedRule::Curve && curves.name == kUniformCurveFile) {
+    if (rules.pumped == PumpedRule::Curve && curves.name == kUniformCurveFile) {
         curves.pumped = mPumpedCurve.get(problem);
         if (curves.pumped == nullptr) return std::nullopt;
         curves.pumped_name = kPumpedCurveFile;
@@ -726,11 +761,53 @@ std::optional<EvaluationCurves> ProjectDocument::evaluationCurves(CurveProblem* 
     return curves;
 }
 
-bool ProjectDocument::setEvaluationRules(const EvaluationRules& rules) {
+ProjectDocument::RulesEdit ProjectDocument::setEvaluationRules(const EvaluationRules& rules) {
+    RulesEdit edit;
     const auto header = header_texts_with_rules(mProject, rules);
-    if (!header) return false;
-    pushHeaderSpareTexts(tr("Evaluation Rules"), *header);
-    return true;
+    if (!header) return edit;
+    edit.stored = true;
+    BatchState before = BatchStateCommand::of(mProject);
+    BatchState after = before;
+    after.text1 = header->text1;
+    after.text2 = header->text2;
+    if (after == before) return edit;
+    edit.changed = true;
+
+    // The components whose figures the change enters: the arithmetic enters
+    // every strength, the pumped-concrete rule only those of pumped
+    // components (an unpumped one is converted by the chosen curve under
+    // either rule, so its figures stay as they are, hammer's or program's).
+    const EvaluationRules old = evaluationRules();
+    const bool everyComponent = rules.arithmetic != old.arithmetic;
+    std::vector<std::size_t> affected;
+    for (std::size_t i = 0; i < mProject.components.size(); ++i) {
+        if (everyComponent || (rules.pumped != old.pumped && mProject.components[i].pump_tag != 0)) {
+            affected.push_back(i);
+        }
+    }
+    std::vector<RulesCommand::Change> changes;
+    if (!affected.empty()) {
+        // The curves as the calculation would take them under the new rules.
+        CurveProblem problem;
+        const std::optional<EvaluationCurves> curves = evaluationCurves(rules, &problem);
+        if (!curves) edit.curveProblem = std::move(problem);
+        changes.reserve(affected.size());
+        for (const std::size_t i : affected) {
+            const ComponentInfo& current = mProject.components[i];
+            RulesCommand::Change change{i, {exact_copy(current), mNotRecalculated[i]}, {exact_copy(current), true}};
+            if (curves) {
+                evaluate_component(change.after.component, *curves, rules);
+                change.after.notRecalculated = false;
+                ++edit.evaluated;
+            } else if (!change.before.notRecalculated) {
+                ++edit.marked;
+            }
+            if (!(change.after == change.before)) changes.push_back(std::move(change));
+        }
+    }
+    mUndo.push(new RulesCommand(*this, tr("Evaluation Rules"), std::move(before), std::move(after),
+                                std::move(changes)));
+    return edit;
 }
 
 bool ProjectDocument::setReportParticulars(const ReportParticulars& particulars) {

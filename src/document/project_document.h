@@ -229,10 +229,21 @@ public:
     Evaluated evaluateComponent(std::size_t index);
 
     // The project's evaluation rules (pumped concrete, arithmetic), kept in
-    // the header's spare texts; setting them is one undo step. False, with
-    // nothing changed, when neither header spare text can take them.
+    // the header's spare texts. A change of rule re-evaluates, in the same
+    // undo step, every component whose figures it enters: all of them for
+    // the arithmetic, the pumped ones for the pumped-concrete rule. Without
+    // a usable curve the rule changes all the same and those components are
+    // marked not recalculated, as after an edit. One Undo gives back the old
+    // rule with the old figures, curve names and marks.
+    struct RulesEdit {
+        bool stored = false;   // false, nothing changed: neither spare text can take them
+        bool changed = false;  // the rule really changed (a step was made)
+        std::size_t evaluated = 0;  // components evaluated under the new rule
+        std::size_t marked = 0;     // components newly marked not recalculated
+        std::optional<CurveProblem> curveProblem;  // why none could be evaluated
+    };
     EvaluationRules evaluationRules() const { return read_evaluation_rules(mProject); }
-    bool setEvaluationRules(const EvaluationRules& rules);
+    RulesEdit setEvaluationRules(const EvaluationRules& rules);
 
     // What the reports say of the project beyond its header (witness, test
     // category, calibration, signatories), kept in the header's spare texts;
@@ -340,6 +351,7 @@ private:
     // The curves an evaluation under the project's rules converts with;
     // nullopt, with `problem` saying why, when one of them cannot be had.
     std::optional<EvaluationCurves> evaluationCurves(CurveProblem* problem);
+    std::optional<EvaluationCurves> evaluationCurves(const EvaluationRules& rules, CurveProblem* problem);
     // One mark per component, beside the project's list.
     std::vector<bool> mNotRecalculated;
     QUndoStack mUndo;

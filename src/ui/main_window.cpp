@@ -121,6 +121,13 @@ TSDIAppForm::TSDIAppForm(WindowContext& context, QWidget* parent)
     mComponentPanel->SetEditReport([this](const ProjectDocument::AreaEdit& edit, bool wasStale) {
         mAreaGrid->ReportEdit(edit, wasStale);
     });
+    // A rule that could not be followed by the figures is said once, in the
+    // words an edit's is: not again while every component it enters was
+    // marked already.
+    mProjectPanel->SetRulesReport([this](const ProjectDocument::RulesEdit& edit) {
+        mAreaGrid->ReportEdit(ProjectDocument::AreaEdit{edit.changed, std::nullopt, edit.curveProblem},
+                              edit.marked == 0);
+    });
 
     ReadStartupSettings();
 

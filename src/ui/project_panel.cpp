@@ -134,13 +134,16 @@ ProjectPanel::ProjectPanel(ProjectDocument& document, WindowContext& context, QW
         }
     });
     connect(dt_agent_date, &QDateEdit::editingFinished, this, [this] { mDocument.breakTyping(); });
-    // A change of rule is one undo step of the document.
+    // A change of rule is one undo step of the document, the components it
+    // enters evaluated in it.
     const auto changeRules = [this] {
         if (mFilling) return;
         EvaluationRules rules;
         rules.pumped = cb_pumped_rule->currentIndex() == 1 ? PumpedRule::Curve : PumpedRule::Correction;
         rules.arithmetic = chk_standard_arithmetic->isChecked() ? Arithmetic::Standard : Arithmetic::Device;
-        if (!mDocument.setEvaluationRules(rules)) ShowHeader(false);  // no spare text could take them
+        const ProjectDocument::RulesEdit edit = mDocument.setEvaluationRules(rules);
+        if (!edit.stored) ShowHeader(false);  // no spare text could take them
+        if (mRulesReport) mRulesReport(edit);
     };
     // Leaving a particular's box is one undo step.
     for (std::size_t i = 0; i < mParticulars.size(); ++i) {

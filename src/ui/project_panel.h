@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QScrollArea>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "document/project_document.h"
 #include "evaluation/spare_texts.h"
 #include "model/rebound_file.h"
 
@@ -18,7 +20,6 @@ class QLineEdit;
 
 namespace rebound {
 
-class ProjectDocument;
 class WindowContext;
 
 class ProjectPanel : public QScrollArea {
@@ -34,6 +35,11 @@ public:
     // category, calibration, signatories) are offered in edit mode only;
     // outside it the panel is the documented header.
     void SetEditing(bool on);
+    // Told after a change of the evaluation rules, which re-evaluated the
+    // components it enters in the same step (or marked them when no curve
+    // could be had).
+    using RulesReport = std::function<void(const ProjectDocument::RulesEdit&)>;
+    void SetRulesReport(RulesReport report) { mRulesReport = std::move(report); }
 
 private:
     // Everything, or the texts and a changed date only.
@@ -71,6 +77,7 @@ private:
     // True while the panel is filled from the project: those changes are no
     // edits of the operator's.
     bool mFilling = false;
+    RulesReport mRulesReport;
 };
 
 }  // namespace rebound
