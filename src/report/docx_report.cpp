@@ -53,28 +53,41 @@ public:
         feed.bind(*this);
         data_id_ = field(QStringLiteral("data_id"));
         area_no_ = field(QStringLiteral("area_no"));
+        // The values of the kept fields only, one row after the other: a
+        // record sheet of thousands of components has tens of thousands of
+        // records of some hundred fields, most of which the template does
+        // not show.
+        width_ = kept_;
+        fetching_ = true;
         while (true) {
-            records_.emplace_back(names_.size());
-            filling_ = &records_.back();
+            cells_.resize(cells_.size() + width_);
+            filling_ = true;
             bool eof = true;
             feed.fetch_record(eof);
-            filling_ = nullptr;
-            if (eof || records_.size() > static_cast<std::size_t>(ReportEngine::kMaxRecords)) {
-                records_.pop_back();
+            filling_ = false;
+            if (eof || records_ >= static_cast<std::size_t>(ReportEngine::kMaxRecords)) {
+                cells_.resize(cells_.size() - width_);
                 break;
             }
+            ++records_;
         }
+        cells_.shrink_to_fit();
         // Consecutive records of one component form it; those with an area
         // number are its areas.
-        for (std::size_t r = 0; r < records_.size(); ++r) {
-            const bool same = r > 0 && areas_ && data_id_ >= 0 &&
-                              records_[r][static_cast<std::size_t>(data_id_)] ==
-                                  records_[r - 1][static_cast<std::size_t>(data_id_)];
+        for (std::size_t r = 0; r < records_; ++r) {
+            const bool same = r > 0 && areas_ && data_id_ >= 0 && cell(r, data_id_) == cell(r - 1, data_id_);
             if (!same) components_.push_back(Component{r, 0});
-            if (areas_ && area_no_ >= 0 && !records_[r][static_cast<std::size_t>(area_no_)].isNull()) {
+            if (areas_ && area_no_ >= 0 && !cell(r, area_no_).isNull()) {
                 ++components_.back().areas;
             }
         }
+    }
+
+    // The value of field `f` in record `r`; null for a field not kept.
+    const QString& cell(std::size_t r, int f) const {
+        static const QString none;
+        const int slot = slot_[static_cast<std::size_t>(f)];
+        return slot < 0 ? none : cells_[r * width_ + static_cast<std::size_t>(slot)];
     }
 
     int field(const QString& name) const override {
@@ -88,14 +101,14 @@ public:
     std::size_t component_count() const override { return components_.size(); }
     std::size_t area_count(std::size_t c) const override { return components_[c].areas; }
     QString value(int f, std::optional<std::size_t> component, std::optional<std::size_t> area) const override {
-        if (records_.empty()) return {};
+        if (records_ == 0) return {};
         std::size_t record = 0;
         const FieldLevel l = level(f);
         if (component && l != FieldLevel::Header) {
             record = components_[*component].first;
             if (area && l == FieldLevel::Area) record += *area;
         }
-        return records_[record][static_cast<std::size_t>(f)];
+        return cell(record, f);
     }
     QByteArray chart_png(std::size_t c, double width_mm, double height_mm) const override {
         const Component& k = components_[c];
@@ -104,10 +117,10 @@ public:
         const int strength = field(QStringLiteral("area_strength"));
         for (std::size_t a = 0; a < k.areas && strength >= 0; ++a) {
             bool ok = false;
-            const double v = records_[k.first + a][static_cast<std::size_t>(strength)].toDouble(&ok);
+            const double v = cell(k.first + a, strength).toDouble(&ok);
             if (!ok) continue;
             bars.push_back(v);
-            labels.push_back(area_no_ >= 0 ? records_[k.first + a][static_cast<std::size_t>(area_no_)]
+            labels.push_back(area_no_ >= 0 ? cell(k.first + a, area_no_)
                                            : QString::number(a + 1));
         }
         const QString mean = value(field(QStringLiteral("strength_avg")), c, std::nullopt);
@@ -122,7 +135,8 @@ public:
         const int id = static_cast<int>(names_.size());
         names_.push_back(name);
         index_[name] = id;
-        keep_.push_back(wanted_.count(name) > 0);
+        // A field bound once the records are read keeps no values.
+        slot_.push_back(!fetching_ && wanted_.count(name) > 0 ? static_cast<int>(kept_++) : -1);
         return ReportField(this, id, 1);
     }
 
@@ -130,10 +144,10 @@ protected:
     void store_integer(int f, std::uint64_t, std::int32_t value) override { store_text(f, 1, QString::number(value)); }
     void store_text(int f, std::uint64_t, const QString& value) override {
         const auto i = static_cast<std::size_t>(f);
-        if (filling_ == nullptr || !keep_[i]) return;
+        if (!filling_ || slot_[i] < 0) return;
         // A set value is never null, so that an area's fields tell it from
         // a component without areas.
-        (*filling_)[i] = value.isNull() ? QStringLiteral("") : value;
+        cells_[records_ * width_ + static_cast<std::size_t>(slot_[i])] = value.isNull() ? QStringLiteral("") : value;
     }
 
 private:
@@ -147,9 +161,13 @@ private:
     std::vector<QString> names_;
     std::unordered_map<QString, int> index_;
     std::unordered_map<QString, FieldLevel> level_of_;
-    std::vector<bool> keep_;
-    std::vector<std::vector<QString>> records_;
-    std::vector<QString>* filling_ = nullptr;
+    std::vector<int> slot_;  // per field, its column among the kept ones or -1
+    std::size_t kept_ = 0;
+    std::size_t width_ = 0;  // kept fields per record
+    std::vector<QString> cells_;
+    std::size_t records_ = 0;
+    bool fetching_ = false;
+    bool filling_ = false;
     std::vector<Component> components_;
     int data_id_ = -1;
     int area_no_ = -1;
