@@ -215,18 +215,11 @@ TEST_F(DocxReportTest, TheProjectsParticularsAreFieldsOfEveryFeed) {
     lab.tester = "张工";
     lab.reviewer = "赵工";
     set_report_laboratory(lab);
-    ReboundFile project = test::record_project();
-    ReportParticulars p;
-    p.witness_unit = "江南监理有限公司";
-    p.witness = "李四";
-    p.witness_certificate = "JZ-017";
+    ReportParticulars p = test::sample_particulars();
     p.test_category = "监督抽检";
-    p.calibration_before = "80";
-    p.calibration_after = "79.5";
+    p.tester.clear();
     p.reviewer = "钱工";
-    const auto texts = header_texts_with_particulars(project, p);
-    ASSERT_TRUE(texts);
-    project.reserved_text1 = texts->text1;
+    const ReboundFile project = test::record_project_with(p);
     DocxParts d;
     d.body = para(QStringLiteral("{{witness_unit}}|{{witness}}|{{witness_certificate}}|{{test_category}}")) +
              para(QStringLiteral("{{calibration_before}}/{{calibration_after}}")) +
@@ -561,19 +554,7 @@ protected:
 
     // The record project with a witness, a test category, calibration values
     // and a tester of its own.
-    static ReboundFile particular_project() {
-        ReboundFile project = test::record_project();
-        ReportParticulars p;
-        p.witness_unit = "江南监理有限公司";
-        p.witness = "李四";
-        p.witness_certificate = "JZ-017";
-        p.test_category = "委托检测";
-        p.calibration_before = "80";
-        p.calibration_after = "79.5";
-        p.tester = "张工";
-        project.reserved_text1 = header_texts_with_particulars(project, p)->text1;
-        return project;
-    }
+    static ReboundFile particular_project() { return test::record_project_with(test::sample_particulars()); }
 
     // What python-docx reads: the paragraphs, the tables' cells row by row,
     // the page header's text and the number of pictures, one line each.

@@ -457,22 +457,13 @@ TEST_F(ReportExport, RecordSheetExportsOneRowPerTestArea) {
 #endif
 }
 
-// Many and long strings make the shared string table run over into
-// continuation records, splitting strings between them.
 // The project's report particulars in every format of the shipped test
 // report and record sheet: the header's witness, category and calibration,
 // and the tester named on the signature line.
 TEST_F(ReportExport, ShippedReportsShowTheProjectsParticularsInEveryFormat) {
-    ReboundFile project = test::record_project();
-    ReportParticulars p;
-    p.witness_unit = "江南监理有限公司";
-    p.witness = "李四";
-    p.witness_certificate = "JZ-017";
-    p.test_category = "委托检测";
+    ReportParticulars p = test::sample_particulars();
     p.calibration_before = "80.5";
-    p.calibration_after = "79.5";
-    p.tester = "张工";
-    project.reserved_text1 = header_texts_with_particulars(project, p)->text1;
+    const ReboundFile project = test::record_project_with(p);
     const QStringList values = {QString::fromUtf8("江南监理有限公司"), QString::fromUtf8("李四"), QStringLiteral("JZ-017"),
                                 QString::fromUtf8("委托检测"), QStringLiteral("80.5"), QStringLiteral("79.5"),
                                 QString::fromUtf8("张工")};
@@ -513,6 +504,8 @@ TEST_F(ReportExport, ShippedReportsShowTheProjectsParticularsInEveryFormat) {
     }
 }
 
+// Many and long strings make the shared string table run over into
+// continuation records, splitting strings between them.
 TEST(XlsWriter, LongAndManyStringsSurviveContinuationRecords) {
     xls::Workbook book;
     book.column_widths = {20, 20, 20};

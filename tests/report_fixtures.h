@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "evaluation/spare_texts.h"
 #include "model/rebound_file.h"
 #include "platform/qt_bridge.h"
 #include "platform/text_codec.h"
@@ -113,6 +114,27 @@ inline ReboundFile record_project() {
     p.components[1].carbonation_mode = 1;
     p.components[1].rep_carbonation_index = 13;
     return p;
+}
+
+// Report particulars of a project: a witness, a test category, calibration
+// values and a tester of its own.
+inline ReportParticulars sample_particulars() {
+    ReportParticulars p;
+    p.witness_unit = "江南监理有限公司";
+    p.witness = "李四";
+    p.witness_certificate = "JZ-017";
+    p.test_category = "委托检测";
+    p.calibration_before = "80";
+    p.calibration_after = "79.5";
+    p.tester = "张工";
+    return p;
+}
+
+// The record project with the given particulars in its spare texts.
+inline ReboundFile record_project_with(const ReportParticulars& particulars) {
+    ReboundFile project = record_project();
+    project.reserved_text1 = header_texts_with_particulars(project, particulars)->text1;
+    return project;
 }
 
 // The PDF readers (pdftotext, pdfinfo, pdftocairo, pdffonts) are Linux
