@@ -73,6 +73,8 @@ TEST_F(FitReport, OneRecordPerPairWithTheFiguresInTheFirst) {
     EXPECT_EQ(value(first, "verdict"), QStringLiteral("不合格：只有 6 组数据，少于曲线合格所需的 30 组"));
     EXPECT_EQ(value(first, "curve_kind"), QStringLiteral("专用测强曲线"));
     EXPECT_EQ(value(first, "curve_file"), "lab.cur");
+    // Dated as every report is, whatever the desktop's date form.
+    EXPECT_EQ(value(first, "report_date"), "2026-12-10");
     EXPECT_EQ(value(first, "rm_range"), QStringLiteral("25.0 ～ 50.0"));
     EXPECT_EQ(value(first, "strength_range"), QStringLiteral("16.8 ～ 51.0"));
     // Every pair: its number, figures, f-hat and relative error.

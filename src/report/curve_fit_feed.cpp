@@ -104,7 +104,7 @@ void CurveFitFeed::fetch_record(bool& eof) {
     const CurveFit& fit = report_.fit;
     if (i == 0) {
         const CurveVerdict verdict = judge_fit(fit, report_.kind);
-        fields_[kReportDate].set_text(platform::to_qstring(platform::today_text(clock_)));
+        fields_[kReportDate].set_text(platform::to_qstring(platform::iso_date(clock_.today())));
         fields_[kCurveKind].set_text(texts_.text(report_.kind == CurveKind::Special ? kSpecialCurve : kRegionalCurve));
         fields_[kCurveFile].set_text(report_.curve_file);
         fields_[kFormula].set_text(formula_text(fit.formula));
